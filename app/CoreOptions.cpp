@@ -1,0 +1,54 @@
+#include <cstdio>
+#include <string>
+
+#include "app/Options.h"
+
+namespace App {
+
+namespace {
+bool ParseNumber(const std::string& value, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(value, &used);
+        return used == value.size();
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
+    parser.AddFlag("--help", "show this help", [&s] { s.help = true; });
+    parser.AddFlag("--headless", "run without a window on the virtual clock", [&s] { s.headless = true; });
+    parser.AddValue("--seconds", "N", "headless: run N virtual seconds, then exit",
+                    [&s](const std::string& v, std::string& error) {
+                        if (!ParseNumber(v, s.seconds) || s.seconds < 0) {
+                            error = "expected a number of seconds >= 0";
+                            return false;
+                        }
+                        return true;
+                    });
+    parser.AddValue("--scene", "NAME", "first scene to load", [&s](const std::string& v, std::string& error) {
+        if (v.empty()) {
+            error = "expected a scene name";
+            return false;
+        }
+        s.scene = v;
+        return true;
+    });
+    parser.AddValue("--size", "WxH", "screen size in pixels (default 1280x720)",
+                    [&s](const std::string& v, std::string& error) {
+                        int w = 0, h = 0;
+                        char x = 0;
+                        if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+                            h <= 0) {
+                            error = "expected WIDTHxHEIGHT, e.g. 1280x720";
+                            return false;
+                        }
+                        s.width = w;
+                        s.height = h;
+                        return true;
+                    });
+}
+
+}  // namespace App

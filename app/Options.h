@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// A tiny command-line parser: each module adds its own options from its own file.
+class OptionParser {
+public:
+    // `apply` gets the value (empty for flags) and returns false with `error` set when it is bad.
+    using Apply = std::function<bool(const std::string& value, std::string& error)>;
+
+    void AddFlag(const std::string& name, const std::string& help, std::function<void()> apply);
+    void AddValue(const std::string& name, const std::string& valueName, const std::string& help, Apply apply);
+
+    // False with a message when an option is unknown, lacks its value or is refused.
+    bool Parse(int argc, char** argv, std::string& error) const;
+    std::string Help(const std::string& program) const;
+
+private:
+    struct Option {
+        std::string name, valueName, help;
+        bool takesValue;
+        Apply apply;
+    };
+    std::vector<Option> _options;
+};
+
+// What the core of the program reads from the command line.
+struct CoreSettings {
+    bool headless = false;
+    bool help = false;
+    double seconds = -1;  // headless: run this much virtual time, then exit
+    std::string scene;
+    int width = 1280;
+    int height = 720;
+};
+
+void AddCoreOptions(OptionParser& parser, CoreSettings& settings);
+
+}  // namespace App

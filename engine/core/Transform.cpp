@@ -1,0 +1,156 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Transform::~Transform() = default;
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = q;
+    MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    MarkWorldDirty();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (_worldDirty) {
+        const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        _worldDirty = false;
+    }
+    return _world;
+}
+
+Vector3 Transform::position() const {
+    if (!_parent) return _localPosition;
+    return localToWorldMatrix().GetPosition();
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+
+void Transform::SetRotation(const Quaternion& q) {
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const {
+    if (!_parent) return _localScale;
+    const Vector3 p = _parent->lossyScale();
+    return Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    World::SetParent(this, parent, worldPositionStays);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return _children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!_parent) {
+        const Scene* s = gameObject()->scene();
+        if (!s) return 0;
+        const auto& roots = s->GetRootGameObjects();
+        auto it = std::find(roots.begin(), roots.end(), gameObject());
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    }
+    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+    return static_cast<int>(it - _parent->_children.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<Transform*>* list = _parent ? &_parent->_children : nullptr;
+    if (!list) return;  // root order is the scene's; nothing in the game reorders roots
+    auto it = std::find(list->begin(), list->end(), this);
+    if (it == list->end()) return;
+    list->erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list->size()));
+    list->insert(list->begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->childCount() : 0); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        const size_t s = path.find('/');
+        std::string_view part = path.substr(0, s);
+        path = s == std::string_view::npos ? std::string_view{} : path.substr(s + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : t->_children) {
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        t = next;
+    }
+    return t == this ? nullptr : const_cast<Transform*>(t);
+}
+
+void Transform::DetachChildren() {
+    std::vector<Transform*> kids = _children;
+    for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+uint32_t Transform::worldVersion() const {
+    localToWorldMatrix();
+    return _version;
+}
+
+void Transform::MarkWorldDirty() {
+    // A node is clean only while all its ancestors are, so below a dirty node all is dirty.
+    if (_worldDirty) return;
+    _worldDirty = true;
+    ++_version;
+    for (Transform* c : _children) c->MarkWorldDirty();
+}
+
+void Transform::RemoveChild(Transform* child) {
+    _children.erase(std::remove(_children.begin(), _children.end(), child), _children.end());
+}
+
+void Transform::LinkParent(Transform* parent, int index) {
+    _parent = parent;
+    auto& list = parent->_children;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        list.push_back(this);
+    } else {
+        list.insert(list.begin() + index, this);
+    }
+    MarkWorldDirty();
+}
+
+}  // namespace Engine

@@ -1,0 +1,114 @@
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/testing/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+class TransformTest : public Testing::EngineTest {};
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct PoseCase {
+    const char* name;
+    Vector3 parentPos;
+    float parentAngle;
+    Vector3 parentScale;
+    Vector3 childLocal;
+    Vector3 expectedWorld;
+    friend void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TransformPoses : public TransformTest, public ::testing::WithParamInterface<PoseCase> {};
+
+TEST_P(TransformPoses, WorldFollowsParentAndRoundTrips) {
+    const auto& c = GetParam();
+    auto* p = GameObject::Create("p");
+    p->transform()->SetPosition(c.parentPos);
+    p->transform()->SetLocalEulerAngles(Vector3(0, 0, c.parentAngle));
+    p->transform()->SetLocalScale(c.parentScale);
+    auto* child = GameObject::Create("c", p->transform());
+    child->transform()->SetLocalPosition(c.childLocal);
+    ExpectNear(child->transform()->position(), c.expectedWorld);
+    ExpectNear(p->transform()->InverseTransformPoint(c.expectedWorld), c.childLocal);
+    child->transform()->SetPosition(c.expectedWorld + Vector3(1, 0, 0));
+    ExpectNear(child->transform()->position(), c.expectedWorld + Vector3(1, 0, 0));
+}
+
+const PoseCase kPoses[] = {
+    {"Translated", {2, 3, 0}, 0, {1, 1, 1}, {1, 0, 0}, {3, 3, 0}},
+    {"Rotated90", {0, 0, 0}, 90, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+    {"ScaledNonUniform", {0, 0, 0}, 0, {2, 3, 1}, {1, 1, 0}, {2, 3, 0}},
+    {"MirroredX", {1, 0, 0}, 0, {-1, 1, 1}, {2, 0, 0}, {-1, 0, 0}},
+    {"RotatedScaledMoved", {1, 1, 0}, 90, {2, 2, 1}, {1, 0, 0}, {1, 3, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Core, TransformPoses, ::testing::ValuesIn(kPoses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
+    auto* p = GameObject::Create("p");
+    p->transform()->SetPosition(Vector3(5, 0, 0));
+    p->transform()->SetLocalScale(Vector3(2, 2, 1));
+    auto* a = GameObject::Create("a");
+    a->transform()->SetPosition(Vector3(1, 1, 0));
+    a->transform()->SetParent(p->transform(), true);
+    ExpectNear(a->transform()->position(), Vector3(1, 1, 0));
+    ExpectNear(a->transform()->localScale(), Vector3(0.5f, 0.5f, 1));
+    auto* b = GameObject::Create("b");
+    b->transform()->SetPosition(Vector3(1, 1, 0));
+    b->transform()->SetParent(p->transform(), false);
+    ExpectNear(b->transform()->localPosition(), Vector3(1, 1, 0));
+    ExpectNear(b->transform()->position(), Vector3(7, 2, 0));
+}
+
+TEST_F(TransformTest, EulerZReadsBackInZeroTo360) {
+    auto* a = GameObject::Create("a");
+    a->transform()->SetLocalEulerAngles(Vector3(0, 0, -90));
+    EXPECT_NEAR(a->transform()->localEulerAngles().z, 270, 1e-3);
+}
+
+TEST_F(TransformTest, MovingAParentMovesCachedChildren) {
+    auto* p = GameObject::Create("p");
+    auto* c = GameObject::Create("c", p->transform());
+    auto* g = GameObject::Create("g", c->transform());
+    g->transform()->SetLocalPosition(Vector3(1, 0, 0));
+    ExpectNear(g->transform()->position(), Vector3(1, 0, 0));
+    p->transform()->SetPosition(Vector3(0, 5, 0));
+    ExpectNear(g->transform()->position(), Vector3(1, 5, 0));
+    c->transform()->SetLocalPosition(Vector3(1, 0, 0));
+    ExpectNear(g->transform()->position(), Vector3(2, 5, 0));
+}
+
+TEST_F(TransformTest, SiblingOrderAndFind) {
+    auto* p = GameObject::Create("p");
+    auto* a = GameObject::Create("a", p->transform());
+    auto* b = GameObject::Create("b", p->transform());
+    auto* c = GameObject::Create("c", p->transform());
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(p->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+    a->transform()->SetSiblingIndex(99);
+    EXPECT_EQ(p->transform()->GetChild(2), a->transform());
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(p->transform()->GetChild(5), nullptr);
+    GameObject::Create("deep", b->transform());
+    EXPECT_NE(p->transform()->Find("b/deep"), nullptr);
+    EXPECT_EQ(p->transform()->Find("b/none"), nullptr);
+}
+
+TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+    auto* p = GameObject::Create("p");
+    auto* c = GameObject::Create("c", p->transform());
+    p->transform()->SetParent(c->transform());
+    EXPECT_EQ(p->transform()->parent(), nullptr);
+    EXPECT_EQ(CountLogged(ELogType::Error), 1);
+}
+
+}  // namespace
+}  // namespace Engine
