@@ -91,8 +91,8 @@ TEST(Matrix4x4, GeneralInverseOfANonAffineMatrix) {
     const float values[16] = {2, 0, 1, 0, 1, 3, 0, 1, 0, 1, 4, 0, 1, 0, 0, 5};
     for (int i = 0; i < 16; ++i) m.m[i] = values[i];
     ExpectNear(m * m.inverse(), Matrix4x4::identity(), "general", 1e-5f);
-    // Laplace expansion along the first column, worked by hand: det = 2*64 - 1*(-2) ... = 113.
-    EXPECT_NEAR(m.determinant(), 113.0f, 1e-3f);
+    // Rows (2 1 0 1) (0 3 1 0) (1 0 4 0) (0 1 0 5); down the first column: 2 * 60 + 1 * 4.
+    EXPECT_NEAR(m.determinant(), 124.0f, 1e-3f);
 }
 
 TEST(Matrix4x4, SingularInverseIsZero) {
