@@ -23,7 +23,7 @@ struct Placeholder {
     size_t end = 0;  // one past the closing brace
     int index = 0;
     int alignment = 0;
-    std::string_view spec;
+    std::string_view pattern;
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -63,7 +63,7 @@ std::optional<Placeholder> ReadPlaceholder(std::string_view text, size_t start) 
     if (i < text.size() && text[i] == ':') {
         const size_t close = text.find('}', i + 1);
         if (close == std::string_view::npos) return std::nullopt;
-        p.spec = text.substr(i + 1, close - i - 1);
+        p.pattern = text.substr(i + 1, close - i - 1);
         i = close;
     }
     if (i >= text.size() || text[i] != '}') return std::nullopt;
@@ -94,12 +94,12 @@ std::string PlainText(const Arg& arg) {
 }
 
 // "D3" -> ('D', 3); "N" -> ('N', -1). Anything else -> nullopt.
-std::optional<std::pair<char, int>> ReadStandardSpec(std::string_view spec) {
-    if (spec.empty()) return std::nullopt;
-    char letter = spec.front();
+std::optional<std::pair<char, int>> ReadStandardPattern(std::string_view pattern) {
+    if (pattern.empty()) return std::nullopt;
+    char letter = pattern.front();
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter != 'D' && letter != 'N' && letter != 'F') return std::nullopt;
-    const std::string_view digits = spec.substr(1);
+    const std::string_view digits = pattern.substr(1);
     if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
     int precision = -1;
     if (!digits.empty()) {
@@ -109,8 +109,8 @@ std::optional<std::pair<char, int>> ReadStandardSpec(std::string_view spec) {
     return std::make_pair(letter, precision);
 }
 
-std::string FormatValue(const Arg& arg, std::string_view spec) {
-    const auto standard = ReadStandardSpec(spec);
+std::string FormatValue(const Arg& arg, std::string_view pattern) {
+    const auto standard = ReadStandardPattern(pattern);
     if (!standard) return PlainText(arg);
     const auto [letter, precision] = *standard;
     const bool isInteger = arg.kind == Arg::EKind::Signed || arg.kind == Arg::EKind::Unsigned;
@@ -178,7 +178,7 @@ std::string FormatArgs(std::string_view format, std::span<const Arg> args) {
             i = placeholder->end;
             continue;
         }
-        const std::string value = FormatValue(args[static_cast<size_t>(placeholder->index)], placeholder->spec);
+        const std::string value = FormatValue(args[static_cast<size_t>(placeholder->index)], placeholder->pattern);
         const size_t width = static_cast<size_t>(std::abs(placeholder->alignment));
         const size_t length = CodePoints(value);
         const size_t pad = width > length ? width - length : 0;

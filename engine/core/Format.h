@@ -55,7 +55,7 @@ Arg MakeArg(const T& value) {
     } else if constexpr (std::is_floating_point_v<U>) {
         arg.kind = Arg::EKind::Double;
         arg.d = static_cast<double>(value);
-    } else if constexpr (std::is_same_v<std::decay_t<U>, const char*> || std::is_same_v<std::decay_t<U>, char*>) {
+    } else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
         arg.text = value != nullptr ? std::string_view(value) : std::string_view();  // null prints as nothing
     } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
         arg.text = std::string_view(value);

@@ -75,6 +75,10 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     return World::Attach(this, std::move(component));
 }
 
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+    World::ReplaceTransform(this, std::move(transform));
+}
+
 void Destroy(Object* object) { World::Destroy(object); }
 
 void Destroy(Object* object, float seconds) {

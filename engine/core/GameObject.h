@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,15 +41,22 @@ public:
     std::string tag = "Untagged";
 
     // The creation step of T runs inside this call when the object is active in the hierarchy.
+    // Adding a kind of transform (a UI rect transform) replaces the object's transform, keeping
+    // its values, parent, children and sibling place.
     template <class T>
     T* AddComponent() {
         auto owned = std::make_unique<T>();
         T* c = owned.get();
-        AttachComponent(std::move(owned));
+        if constexpr (std::is_base_of_v<Transform, T>) {
+            ReplaceTransform(std::move(owned));
+        } else {
+            AttachComponent(std::move(owned));
+        }
         return c;
     }
     // Adds an already constructed component (the scene loader uses this).
     Component* AttachComponent(std::unique_ptr<Component> component);
+    void ReplaceTransform(std::unique_ptr<Transform> transform);
 
     template <class T>
     T* GetComponent() const {

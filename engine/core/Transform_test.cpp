@@ -112,3 +112,34 @@ TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class WideTransform : public Transform {
+public:
+    float width = 100;
+};
+
+TEST_F(TransformTest, AddingAKindOfTransformReplacesItInPlace) {
+    auto* p = GameObject::Create("p");
+    GameObject::Create("first", p->transform());
+    auto* go = GameObject::Create("go", p->transform());
+    GameObject::Create("last", p->transform());
+    auto* kid = GameObject::Create("kid", go->transform());
+    go->transform()->SetLocalPosition(Vector3(3, 4, 0));
+    Ref<Transform> old(go->transform());
+    auto* wide = go->AddComponent<WideTransform>();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(go->transform(), wide);
+    EXPECT_EQ(go->GetComponent<Transform>(), wide);
+    EXPECT_EQ(wide->GetSiblingIndex(), 1);
+    EXPECT_EQ(wide->parent(), p->transform());
+    EXPECT_EQ(kid->transform()->parent(), wide);
+    EXPECT_EQ(wide->localPosition(), Vector3(3, 4, 0));
+    StepFrames(1);  // the old transform is freed; nothing may still point at it
+    EXPECT_EQ(kid->transform()->position(), Vector3(3, 4, 0));
+}
+
+}  // namespace
+}  // namespace Engine

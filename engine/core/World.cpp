@@ -294,6 +294,32 @@ Component* World::Attach(GameObject* go, std::unique_ptr<Component> component) {
     return c;
 }
 
+void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
+    Transform* old = go->_transform;
+    Transform* t = fresh.get();
+    t->_gameObject = go;
+    t->_seq = W().nextSeq++;
+    t->_awoken = true;
+    t->_localPosition = old->_localPosition;
+    t->_localRotation = old->_localRotation;
+    t->_localScale = old->_localScale;
+    t->_parent = old->_parent;
+    t->_children = std::move(old->_children);
+    old->_children.clear();
+    for (Transform* c : t->_children) c->_parent = t;
+    if (t->_parent) {
+        for (Transform*& sibling : t->_parent->_children)
+            if (sibling == old) sibling = t;
+    }
+    old->_parent = nullptr;
+    old->MarkDestroyed();
+    go->_transform = t;
+    W().trashComponents.push_back(std::move(go->_components[0]));
+    go->_components[0] = std::move(fresh);
+    W().destroyedSinceFree = true;
+    t->MarkWorldDirty();
+}
+
 void World::SetActive(GameObject* go, bool value) {
     if (go->_activeSelf == value) return;
     go->_activeSelf = value;

@@ -20,6 +20,7 @@ class World {
 public:
     static GameObject* NewObject(std::string name, Transform* parent);
     static Component* Attach(GameObject* go, std::unique_ptr<Component> component);
+    static void ReplaceTransform(GameObject* go, std::unique_ptr<Transform> transform);
     static void SetActive(GameObject* go, bool value);
     static void SetEnabled(Behaviour* b, bool value);
     static void SetParent(Transform* child, Transform* parent, bool worldPositionStays);

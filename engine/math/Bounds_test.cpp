@@ -33,12 +33,9 @@ TEST(Bounds, IntersectsIsTwoDimensionalAndTouchingCounts) {
         Bounds other;
         bool expected;
     } cases[] = {
-        {"overlapping", {{1, 1, 0}, {2, 2, 0}}, true},
-        {"touching edges", {{2, 0, 0}, {2, 2, 0}}, true},
-        {"touching corners", {{2, 2, 0}, {2, 2, 0}}, true},
-        {"other depth", {{0.5f, 0, 9}, {1, 1, 0}}, true},
-        {"apart on x", {{2.5f, 0, 0}, {0.8f, 2, 0}}, false},
-        {"apart on y", {{0, -3, 0}, {2, 2, 0}}, false},
+        {"overlapping", {{1, 1, 0}, {2, 2, 0}}, true},       {"touching edges", {{2, 0, 0}, {2, 2, 0}}, true},
+        {"touching corners", {{2, 2, 0}, {2, 2, 0}}, true},  {"other depth", {{0.5f, 0, 9}, {1, 1, 0}}, true},
+        {"apart on x", {{2.5f, 0, 0}, {0.8f, 2, 0}}, false}, {"apart on y", {{0, -3, 0}, {2, 2, 0}}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(b.Intersects(c.other), c.expected) << c.name;

@@ -1,6 +1,7 @@
+#include "engine/math/Color.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/math/Color.h"
 #include "engine/math/ColorUtility.h"
 
 namespace Engine {
@@ -62,7 +63,7 @@ TEST(Color, ParsesHtmlStrings) {
 }
 
 TEST(Color, RejectsBadHtmlStringsAndKeepsTheOutput) {
-    const char* bad[] = {"", "#", "ff8000", "#ff80", "#ff80000", "#gg0000", "#ff 000", "reddish", "#ff8000ff00"};
+    const char* bad[] = {"", "#", "ff8000", "#ff800", "#ff80000", "#gg0000", "#ff 000", "reddish", "#ff8000ff00"};
     for (const char* text : bad) {
         Color out(0.1f, 0.2f, 0.3f, 0.4f);
         EXPECT_FALSE(ColorUtility::TryParseHtmlString(text, out)) << '"' << text << '"';
@@ -75,7 +76,8 @@ TEST(Color, WritesHtmlStrings) {
     EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color::clear), "00000000");
     EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color::FromBytes(18, 52, 171, 9)), "1234AB");
     Color back;
-    ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(Color::FromBytes(1, 2, 3, 4)), back));
+    ASSERT_TRUE(
+        ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(Color::FromBytes(1, 2, 3, 4)), back));
     EXPECT_EQ(Color32(back), Color32(1, 2, 3, 4));
 }
 

@@ -30,9 +30,7 @@ int Mathf::FloorToInt(float f) { return SaturatedInt(std::floor(f)); }
 
 int Mathf::CeilToInt(float f) { return SaturatedInt(std::ceil(f)); }
 
-bool Mathf::Approximately(float a, float b) {
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
-}
+bool Mathf::Approximately(float a, float b) { return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f); }
 
 float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 

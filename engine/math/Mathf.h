@@ -7,6 +7,12 @@
 
 namespace Engine {
 
+namespace MathfDetail {
+// Numbers, at least one of them floating: such calls take the float overloads.
+template <class... T>
+concept AnyFloat = (std::is_arithmetic_v<T> && ...) && (std::is_floating_point_v<T> || ...);
+}  // namespace MathfDetail
+
 // Float maths in degrees-and-floats form, as game code expects it.
 struct Mathf {
     Mathf() = delete;
@@ -24,12 +30,13 @@ struct Mathf {
         return value < min ? min : (value > max ? max : value);
     }
     // Mixed arguments such as Clamp(x, 0, 1) with a float x resolve to the float form.
+    // clang-format off
     template <class A, class B, class C>
-        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && std::is_arithmetic_v<C> &&
-                 (std::is_floating_point_v<A> || std::is_floating_point_v<B> || std::is_floating_point_v<C>))
+        requires MathfDetail::AnyFloat<A, B, C>
     static constexpr float Clamp(A value, B min, C max) {
         return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
     }
+    // clang-format on
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -46,20 +53,21 @@ struct Mathf {
 
     static constexpr int Min(int a, int b) { return a < b ? a : b; }
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
+    static constexpr int Max(int a, int b) { return a > b ? a : b; }
+    static constexpr float Max(float a, float b) { return a > b ? a : b; }
+    // Mixed arguments such as Max(0, x) with a float x resolve to the float form.
+    // clang-format off
     template <class A, class B>
-        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                 (std::is_floating_point_v<A> || std::is_floating_point_v<B>))
+        requires MathfDetail::AnyFloat<A, B>
     static constexpr float Min(A a, B b) {
         return Min(static_cast<float>(a), static_cast<float>(b));
     }
-    static constexpr int Max(int a, int b) { return a > b ? a : b; }
-    static constexpr float Max(float a, float b) { return a > b ? a : b; }
     template <class A, class B>
-        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                 (std::is_floating_point_v<A> || std::is_floating_point_v<B>))
+        requires MathfDetail::AnyFloat<A, B>
     static constexpr float Max(A a, B b) {
         return Max(static_cast<float>(a), static_cast<float>(b));
     }
+    // clang-format on
     // An empty list gives 0.
     static constexpr int Min(std::initializer_list<int> values) { return Fold(values, true); }
     static constexpr float Min(std::initializer_list<float> values) { return Fold(values, true); }

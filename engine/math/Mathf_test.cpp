@@ -14,10 +14,17 @@ TEST(Mathf, RoundGoesHalfToEven) {
         float in;
         float expected;
     } cases[] = {
-        {"half to zero", 0.5f, 0.0f},         {"one and a half up", 1.5f, 2.0f}, {"two and a half down", 2.5f, 2.0f},
-        {"three and a half up", 3.5f, 4.0f},  {"negative half", -0.5f, -0.0f}, {"negative 1.5", -1.5f, -2.0f},
-        {"negative 2.5", -2.5f, -2.0f},       {"below half", 2.49f, 2.0f},     {"above half", 2.51f, 3.0f},
-        {"negative above half", -2.51f, -3.0f}, {"whole", 7.0f, 7.0f},
+        {"half to zero", 0.5f, 0.0f},
+        {"one and a half up", 1.5f, 2.0f},
+        {"two and a half down", 2.5f, 2.0f},
+        {"three and a half up", 3.5f, 4.0f},
+        {"negative half", -0.5f, -0.0f},
+        {"negative 1.5", -1.5f, -2.0f},
+        {"negative 2.5", -2.5f, -2.0f},
+        {"below half", 2.49f, 2.0f},
+        {"above half", 2.51f, 3.0f},
+        {"negative above half", -2.51f, -3.0f},
+        {"whole", 7.0f, 7.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.expected) << c.name;
@@ -65,14 +72,10 @@ TEST(Mathf, DeltaAngleIsTheShortestSignedTurn) {
         const char* name;
         float current, target, expected;
     } cases[] = {
-        {"across zero forwards", 350.0f, 10.0f, 20.0f},
-        {"across zero backwards", 10.0f, 350.0f, -20.0f},
-        {"half turn stays positive", 0.0f, 180.0f, 180.0f},
-        {"just past half turn", 0.0f, 181.0f, -179.0f},
-        {"several turns away", 720.0f, 30.0f, 30.0f},
-        {"negative current", -10.0f, 10.0f, 20.0f},
-        {"negative target", 0.0f, -450.0f, -90.0f},
-        {"same", 45.0f, 405.0f, 0.0f},
+        {"across zero forwards", 350.0f, 10.0f, 20.0f},     {"across zero backwards", 10.0f, 350.0f, -20.0f},
+        {"half turn stays positive", 0.0f, 180.0f, 180.0f}, {"just past half turn", 0.0f, 181.0f, -179.0f},
+        {"several turns away", 720.0f, 30.0f, 30.0f},       {"negative current", -10.0f, 10.0f, 20.0f},
+        {"negative target", 0.0f, -450.0f, -90.0f},         {"same", 45.0f, 405.0f, 0.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.expected, 1e-4f) << c.name;
 }
@@ -116,10 +119,8 @@ TEST(Mathf, RepeatAndPingPong) {
         const char* name;
         float t, length, repeat, pingPong;
     } cases[] = {
-        {"inside", 1.0f, 3.0f, 1.0f, 1.0f},
-        {"past one length", 4.0f, 3.0f, 1.0f, 2.0f},
-        {"negative", -1.0f, 3.0f, 2.0f, 1.0f},
-        {"two lengths", 6.0f, 3.0f, 0.0f, 0.0f},
+        {"inside", 1.0f, 3.0f, 1.0f, 1.0f},         {"past one length", 4.0f, 3.0f, 1.0f, 2.0f},
+        {"negative", -1.0f, 3.0f, 2.0f, 1.0f},      {"two lengths", 6.0f, 3.0f, 0.0f, 0.0f},
         {"at the far end", 3.0f, 3.0f, 0.0f, 3.0f},
     };
     for (const Case& c : cases) {

@@ -41,8 +41,10 @@ const Pose POSES[] = {
 TEST(Matrix4x4, TrsTimesInverseIsIdentity) {
     for (const Pose& p : POSES) {
         const Matrix4x4 m = Matrix4x4::TRS(p.position, Quaternion::Euler(p.euler), p.scale);
-        ExpectNear(m * m.inverse(), Matrix4x4::identity(), p.name, 1e-4f);
-        ExpectNear(m.inverse() * m, Matrix4x4::identity(), p.name, 1e-4f);
+        // Float rounding of the translation grows with its size.
+        const float eps = 1e-4f * (1.0f + p.position.magnitude() / 100.0f);
+        ExpectNear(m * m.inverse(), Matrix4x4::identity(), p.name, eps);
+        ExpectNear(m.inverse() * m, Matrix4x4::identity(), p.name, eps);
         const Vector3 point(0.3f, -1.7f, 2.2f);
         ExpectNear(m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(point)), point, p.name, 2e-3f);
     }
@@ -58,7 +60,8 @@ TEST(Matrix4x4, TrsScalesThenRotatesThenMoves) {
         ExpectNear(m.MultiplyPoint(point), expected, p.name, 1e-3f);
         ExpectNear(m.MultiplyVector(point), rotation * Vector3::Scale(p.scale, point), p.name, 1e-3f);
         ExpectNear(m.GetPosition(), p.position, p.name);
-        EXPECT_NEAR(m.determinant(), p.scale.x * p.scale.y * p.scale.z, 1e-3f) << p.name << ": mirroring flips the sign";
+        EXPECT_NEAR(m.determinant(), p.scale.x * p.scale.y * p.scale.z, 1e-3f)
+            << p.name << ": mirroring flips the sign";
     }
     // Worked by hand: scale (2, 1, 1) makes right (2, 0, 0); a quarter roll makes it (0, 2, 0).
     const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 0, 90), {2, 1, 1});

@@ -68,10 +68,10 @@ TEST(NumberText, FixedRoundsHalfAwayFromZeroOnTheExactValue) {
         {"negative tie", -2.5, 0, false, "-3"},
         {"one decimal tie", 0.25, 1, false, "0.3"},
         {"two decimal tie", 0.125, 2, false, "0.13"},
-        {"below a tie in binary", 0.15, 1, false, "0.1"},     // 0.1499999999999999944...
-        {"above a tie in binary", 0.35, 1, false, "0.3"},     // 0.34999999999999997779...
+        {"below a tie in binary", 0.15, 1, false, "0.1"},                                  // 0.1499999999999999944...
+        {"above a tie in binary", 0.35, 1, false, "0.3"},                                  // 0.34999999999999997779...
         {"float widened keeps its value", static_cast<double>(1.005f), 2, false, "1.00"},  // 1.00499999...
-        {"carry through nines", 9.995, 2, false, "9.99"},   // 9.9949999999999992184...
+        {"carry through nines", 9.995, 2, false, "9.99"},                                  // 9.9949999999999992184...
         {"carry on a tie", 99.5, 0, false, "100"},
         {"carry on a tie with decimals", 9.875, 2, false, "9.88"},
         {"padding", 3.0, 2, false, "3.00"},
@@ -103,11 +103,8 @@ TEST(NumberText, ZeroPaddedPadsAfterTheSign) {
         int digits;
         const char* expected;
     } cases[] = {
-        {"pads", 7, 3, "007"},
-        {"negative", -7, 3, "-007"},
-        {"longer than the width", 1234, 3, "1234"},
-        {"zero", 0, 2, "00"},
-        {"no width", 42, 0, "42"},
+        {"pads", 7, 3, "007"}, {"negative", -7, 3, "-007"}, {"longer than the width", 1234, 3, "1234"},
+        {"zero", 0, 2, "00"},  {"no width", 42, 0, "42"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberText::ZeroPadded(c.in, c.digits), c.expected) << c.name;
 }

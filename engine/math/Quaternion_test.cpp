@@ -81,7 +81,8 @@ TEST(Quaternion, EulerAnglesAlwaysRebuildTheSameRotation) {
             for (float z : {0.0f, 45.0f, -100.0f}) {
                 const Quaternion q = Quaternion::Euler(x, y, z);
                 const Vector3 e = q.eulerAngles();
-                const std::string name = "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+                const std::string name =
+                    "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
                 for (float component : {e.x, e.y, e.z}) {
                     EXPECT_GE(component, 0.0f) << name;
                     EXPECT_LT(component, 360.0f) << name;
@@ -165,12 +166,9 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoTheOther) {
         const char* name;
         Vector3 from, to;
     } cases[] = {
-        {"right to up", Vector3::right, Vector3::up},
-        {"not unit", Vector3(2, 0, 0), Vector3(0, 0, 7)},
-        {"opposite", Vector3::right, Vector3::left},
-        {"opposite on y", Vector3::up, Vector3::down},
-        {"same", Vector3(1, 1, 0), Vector3(2, 2, 0)},
-        {"general", Vector3(1, 2, 3), Vector3(-3, 1, 0.5f)},
+        {"right to up", Vector3::right, Vector3::up}, {"not unit", Vector3(2, 0, 0), Vector3(0, 0, 7)},
+        {"opposite", Vector3::right, Vector3::left},  {"opposite on y", Vector3::up, Vector3::down},
+        {"same", Vector3(1, 1, 0), Vector3(2, 2, 0)}, {"general", Vector3(1, 2, 3), Vector3(-3, 1, 0.5f)},
     };
     for (const Case& c : cases) {
         ExpectNear(Quaternion::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized(), c.name);

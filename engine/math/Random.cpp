@@ -52,12 +52,16 @@ std::uint32_t Random::NextUInt() {
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
-    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);  // 1 .. 2^32 - 1
-    // Reject the top partial block of draws so every value is equally likely.
-    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
-    std::uint64_t draw = NextUInt();
-    while (draw >= limit) draw = NextUInt();
-    return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(draw % span));
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);  // 1 .. 2^32 - 1
+    // Multiply-and-shift (Lemire): the high half of draw * span is the result, so higher draws
+    // give higher values. Draws whose low half falls in the short first block are redrawn,
+    // which leaves every value equally likely.
+    std::uint64_t product = std::uint64_t{NextUInt()} * span;
+    if (static_cast<std::uint32_t>(product) < span) {
+        const std::uint32_t threshold = (0u - span) % span;  // 2^32 mod span
+        while (static_cast<std::uint32_t>(product) < threshold) product = std::uint64_t{NextUInt()} * span;
+    }
+    return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::value() {

@@ -26,8 +26,8 @@ bool Rect::Overlaps(const Rect& other, bool allowInverse) const {
 }
 
 std::string Rect::ToString() const {
-    return "(x:" + NumberText::Fixed(x, 2) + ", y:" + NumberText::Fixed(y, 2) + ", width:" +
-           NumberText::Fixed(width, 2) + ", height:" + NumberText::Fixed(height, 2) + ")";
+    return "(x:" + NumberText::Fixed(x, 2) + ", y:" + NumberText::Fixed(y, 2) +
+           ", width:" + NumberText::Fixed(width, 2) + ", height:" + NumberText::Fixed(height, 2) + ")";
 }
 
 }  // namespace Engine

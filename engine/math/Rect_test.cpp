@@ -12,16 +12,11 @@ TEST(Rect, ContainsTakesMinEdgesAndLeavesMaxEdges) {
         Vector2 point;
         bool expected;
     } cases[] = {
-        {"inside", {3, 3}, true},
-        {"min corner", {1, 2}, true},
-        {"left edge", {1, 4}, true},
-        {"bottom edge", {3, 2}, true},
-        {"right edge", {5, 3}, false},
-        {"top edge", {3, 5}, false},
-        {"max corner", {5, 5}, false},
-        {"just inside max", {4.999f, 4.999f}, true},
-        {"left of it", {0.999f, 3}, false},
-        {"below it", {3, 1.999f}, false},
+        {"inside", {3, 3}, true},           {"min corner", {1, 2}, true},
+        {"left edge", {1, 4}, true},        {"bottom edge", {3, 2}, true},
+        {"right edge", {5, 3}, false},      {"top edge", {3, 5}, false},
+        {"max corner", {5, 5}, false},      {"just inside max", {4.999f, 4.999f}, true},
+        {"left of it", {0.999f, 3}, false}, {"below it", {3, 1.999f}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.point), c.expected) << c.name;
 }
@@ -40,12 +35,9 @@ TEST(Rect, OverlapsNeedsSharedInterior) {
         Rect other;
         bool expected;
     } cases[] = {
-        {"overlapping", {1, 1, 2, 2}, true},
-        {"inside", {0.5f, 0.5f, 1, 1}, true},
-        {"around", {-1, -1, 5, 5}, true},
-        {"touching right edge", {2, 0, 1, 1}, false},
-        {"touching top edge", {0, 2, 1, 1}, false},
-        {"apart", {3, 3, 1, 1}, false},
+        {"overlapping", {1, 1, 2, 2}, true},        {"inside", {0.5f, 0.5f, 1, 1}, true},
+        {"around", {-1, -1, 5, 5}, true},           {"touching right edge", {2, 0, 1, 1}, false},
+        {"touching top edge", {0, 2, 1, 1}, false}, {"apart", {3, 3, 1, 1}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.Overlaps(c.other), c.expected) << c.name;

@@ -14,9 +14,7 @@ Vector2 Vector2::normalized() const {
     return length > 1e-5f ? *this / length : zero;
 }
 
-std::string Vector2::ToString() const {
-    return "(" + NumberText::Fixed(x, 1) + ", " + NumberText::Fixed(y, 1) + ")";
-}
+std::string Vector2::ToString() const { return "(" + NumberText::Fixed(x, 1) + ", " + NumberText::Fixed(y, 1) + ")"; }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const Vector2 toTarget = target - current;
