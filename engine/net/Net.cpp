@@ -1,0 +1,278 @@
+#include "engine/net/Net.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Time.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/WebRequest.h"
+
+namespace Engine {
+
+namespace {
+struct InFlight {
+    uint64_t id = 0;
+    WebRequest* request = nullptr;
+    // Held only while a completion callback waits, so a sent-and-forgotten request still finishes.
+    std::shared_ptr<WebRequest> keepAlive;
+    double startedAt = 0;
+};
+}  // namespace
+
+// Completion and aborts need the request's private fields; these are Net's own steps.
+struct NetAccess {
+    static void Finish(WebRequest& r, EWebResult result, long status, std::string body, std::string error) {
+        r._state = WebRequest::EState::Done;
+        r._transferId = 0;
+        r._result = result;
+        r._responseCode = status;
+        r._body = std::move(body);
+        r._error = std::move(error);
+    }
+
+    static void Complete(WebRequest& r, WebTransferResult& t, const PictureDecoder& decoder) {
+        if (!t.connected) {
+            Finish(r, EWebResult::ConnectionError, 0, {}, t.error.empty() ? std::string("connection failed") : t.error);
+        } else if (t.status >= 400) {
+            std::string error = t.statusLine.empty() ? "HTTP error " + std::to_string(t.status) : t.statusLine;
+            Finish(r, EWebResult::HttpError, t.status, std::move(t.body), std::move(error));
+        } else {
+            Finish(r, EWebResult::Success, t.status, std::move(t.body), {});
+            if (r._picture && decoder) {
+                std::string error;
+                r._texture = decoder(r.data(), error);
+                if (!r._texture) {
+                    r._result = EWebResult::DataProcessingError;
+                    r._error = error.empty() ? std::string("picture could not be decoded") : error;
+                }
+            }
+        }
+    }
+
+    static void Callback(const WebRequest& r) {
+        // Both held for the call: the callback may drop the last reference to the request or
+        // replace its own callback.
+        std::shared_ptr<const WebRequest> hold = r.weak_from_this().lock();
+        Action<const WebRequest&> callback = r._onCompleted;
+        callback.Invoke(r);
+    }
+
+    static void Detach(WebRequest& r) { r._transferId = 0; }
+
+    static bool Abandoned(const InFlight& f) {
+        // Nobody holds it but us and the one who would hear of it is gone.
+        return f.keepAlive && f.keepAlive.use_count() == 1 && !f.request->_onCompleted;
+    }
+};
+
+namespace {
+constexpr const char* ABORTED = "aborted";
+constexpr const char* TIMEOUT = "timeout";
+
+struct NetState;
+// Cleared when the state goes away at exit, so a request that outlives it releases nothing twice.
+NetState* g_state = nullptr;
+
+struct NetState {
+    std::unique_ptr<IWebTransport> transport;
+    std::vector<InFlight> inFlight;
+    struct Unsent {
+        std::weak_ptr<WebRequest> request;
+        std::shared_ptr<WebRequest> keep;
+    };
+    std::vector<Unsent> unsent;
+    std::vector<WebTransferResult> finished;
+    uint64_t nextId = 1;
+    double activityWait = Net::DEFAULT_ACTIVITY_WAIT;
+    PictureDecoder decoder;
+    bool installed = false;
+
+    NetState() { g_state = this; }
+    ~NetState() {
+        for (InFlight& f : inFlight) NetAccess::Detach(*f.request);
+        g_state = nullptr;
+    }
+
+    IWebTransport& Transport() {
+        if (!transport) transport = std::make_unique<CurlTransport>();
+        return *transport;
+    }
+
+    InFlight* Find(uint64_t id) {
+        for (InFlight& f : inFlight)
+            if (f.id == id) return &f;
+        return nullptr;
+    }
+
+    // Takes the entry out of the table; the caller holds what it kept alive.
+    std::shared_ptr<WebRequest> Remove(uint64_t id) {
+        auto it = std::find_if(inFlight.begin(), inFlight.end(), [id](const InFlight& f) { return f.id == id; });
+        if (it == inFlight.end()) return nullptr;
+        std::shared_ptr<WebRequest> kept = std::move(it->keepAlive);
+        NetAccess::Detach(*it->request);
+        inFlight.erase(it);
+        return kept;
+    }
+};
+
+NetState& S() {
+    static NetState state;
+    return state;
+}
+}  // namespace
+
+void InstallNet() {
+    NetState& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    FrameLoop::AddHook(EFramePhase::RoutinePoll, "net", [] { Net::Poll(); });
+    RegisterReset("net", [] { Net::Reset(); });
+}
+
+IWebTransport* Net::SetTransport(std::unique_ptr<IWebTransport> transport) {
+    InstallNet();
+    NetState& s = S();
+    std::vector<InFlight> aborted = std::move(s.inFlight);
+    s.inFlight.clear();
+    for (InFlight& f : aborted) NetAccess::Finish(*f.request, EWebResult::ConnectionError, 0, {}, ABORTED);
+    aborted.clear();
+    s.transport = std::move(transport);
+    return &s.Transport();
+}
+
+void Net::SetActivityWait(double seconds) { S().activityWait = seconds > 0 ? seconds : 0; }
+
+double Net::activityWait() { return S().activityWait; }
+
+void Net::SetPictureDecoder(PictureDecoder decoder) { S().decoder = std::move(decoder); }
+
+int Net::InFlightCount() { return static_cast<int>(S().inFlight.size()); }
+
+void Net::Enqueue(const std::shared_ptr<WebRequest>& request) {
+    InstallNet();
+    S().unsent.push_back({request, nullptr});
+}
+
+void Net::Retain(const std::shared_ptr<WebRequest>& request) {
+    NetState& s = S();
+    if (InFlight* f = request->_transferId != 0 ? s.Find(request->_transferId) : nullptr) {
+        f->keepAlive = request;
+    } else if (!request->isSent()) {
+        s.unsent.push_back({request, request});
+    }
+}
+
+void Net::Begin(WebRequest& request) {
+    NetState& s = S();
+    request._state = WebRequest::EState::InFlight;
+    const uint64_t id = s.nextId++;
+    request._transferId = id;
+    InFlight f;
+    f.id = id;
+    f.request = &request;
+    f.startedAt = Time::unscaledTimeAsDouble();
+    if (!request._onCompleted.IsEmpty()) f.keepAlive = request.shared_from_this();
+    s.inFlight.push_back(std::move(f));
+
+    WebTransfer t;
+    t.id = id;
+    t.method = request._method;
+    t.url = request._url;
+    t.headers = request._headers;
+    t.body = request._uploadBody;
+    t.backstopSeconds = 2 * request._timeout;
+    s.Transport().Begin(std::move(t));
+}
+
+void Net::Abort(WebRequest& request) {
+    if (request._state == WebRequest::EState::Done) return;
+    std::shared_ptr<WebRequest> kept;
+    if (request._transferId != 0 && g_state) {
+        const uint64_t id = request._transferId;
+        kept = g_state->Remove(id);
+        if (g_state->transport) g_state->transport->Cancel(id);
+    }
+    NetAccess::Finish(request, EWebResult::ConnectionError, 0, {}, ABORTED);
+}
+
+void Net::Forget(uint64_t transferId) {
+    if (!g_state) return;
+    if (InFlight* f = g_state->Find(transferId)) {
+        f->request->_transferId = 0;
+        f->request = nullptr;
+    }
+    g_state->inFlight.erase(std::remove_if(g_state->inFlight.begin(), g_state->inFlight.end(),
+                                           [](const InFlight& f) { return f.request == nullptr; }),
+                            g_state->inFlight.end());
+    if (g_state->transport) g_state->transport->Cancel(transferId);
+}
+
+void Net::Poll() {
+    NetState& s = S();
+
+    // Requests made since the last poll go out in the order they were made.
+    if (!s.unsent.empty()) {
+        std::vector<NetState::Unsent> unsent = std::move(s.unsent);
+        s.unsent.clear();
+        for (auto& u : unsent)
+            if (auto r = u.request.lock(); r && !r->isSent()) Begin(*r);
+    }
+
+    for (size_t i = 0; i < s.inFlight.size();) {
+        if (NetAccess::Abandoned(s.inFlight[i])) {
+            const uint64_t id = s.inFlight[i].id;
+            std::shared_ptr<WebRequest> kept = s.Remove(id);
+            s.Transport().Cancel(id);
+            continue;  // `kept` frees the request here
+        }
+        ++i;
+    }
+    if (s.inFlight.empty()) return;
+
+    s.finished.clear();
+    s.Transport().Poll(s.activityWait, s.finished);
+    std::vector<WebTransferResult> finished = std::move(s.finished);
+    s.finished.clear();
+    for (WebTransferResult& t : finished) {
+        InFlight* f = s.Find(t.id);
+        if (!f) continue;  // released or aborted by an earlier callback of this frame
+        WebRequest* request = f->request;
+        std::shared_ptr<WebRequest> kept = s.Remove(t.id);
+        NetAccess::Complete(*request, t, s.decoder);
+        NetAccess::Callback(*request);
+    }
+
+    // A reply that arrived in this frame wins over a time-out that ends in it.
+    const double now = Time::unscaledTimeAsDouble();
+    std::vector<uint64_t> expired;
+    for (const InFlight& f : s.inFlight)
+        if (now - f.startedAt >= f.request->_timeout - 1e-9) expired.push_back(f.id);
+    for (uint64_t id : expired) {
+        InFlight* f = s.Find(id);
+        if (!f) continue;
+        WebRequest* request = f->request;
+        std::shared_ptr<WebRequest> kept = s.Remove(id);
+        s.Transport().Cancel(id);
+        NetAccess::Finish(*request, EWebResult::ConnectionError, 0, {}, TIMEOUT);
+        NetAccess::Callback(*request);
+    }
+}
+
+void Net::Reset() {
+    NetState& s = S();
+    std::vector<InFlight> aborted = std::move(s.inFlight);
+    s.inFlight.clear();
+    for (InFlight& f : aborted) NetAccess::Finish(*f.request, EWebResult::ConnectionError, 0, {}, ABORTED);
+    std::vector<NetState::Unsent> unsent = std::move(s.unsent);
+    s.unsent.clear();
+    for (auto& u : unsent)
+        if (auto r = u.request.lock(); r && !r->isSent())
+            NetAccess::Finish(*r, EWebResult::ConnectionError, 0, {}, ABORTED);
+    s.finished.clear();
+    aborted.clear();
+    s.transport.reset();
+    s.nextId = 1;
+}
+
+}  // namespace Engine
