@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+
+#include "engine/skeleton/SkeletonData.h"
+
+namespace Engine {
+
+// The developer tool's listing of a skeleton, one line per item:
+//   skeleton NAME VERSION
+//   bone NAME PARENT          ("-" for a root)
+//   slot NAME BONE ATTACHMENT ("-" for none)
+//   skin NAME ATTACHMENTS     (how many attachments it holds)
+//   event NAME
+//   animation NAME DURATION   (seconds)
+void WriteSkeletonInfo(const SkeletonData& data, std::ostream& out);
+
+}  // namespace Engine
