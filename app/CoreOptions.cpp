@@ -36,6 +36,15 @@ void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
         s.scene = v;
         return true;
     });
+    parser.AddValue("--input", "FILE", "headless: replay timed pointer events (SECONDS press|move|release X Y)",
+                    [&s](const std::string& v, std::string& error) {
+                        if (v.empty()) {
+                            error = "expected a file";
+                            return false;
+                        }
+                        s.inputScript = v;
+                        return true;
+                    });
     parser.AddValue("--size", "WxH", "screen size in pixels (default 1280x720)",
                     [&s](const std::string& v, std::string& error) {
                         int w = 0, h = 0;

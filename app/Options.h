@@ -34,10 +34,27 @@ struct CoreSettings {
     bool help = false;
     double seconds = -1;  // headless: run this much virtual time, then exit
     std::string scene;
+    std::string inputScript;  // headless: timed pointer events to replay
     int width = 1280;
     int height = 720;
 };
 
 void AddCoreOptions(OptionParser& parser, CoreSettings& settings);
+
+// Stored settings and the assets folder.
+struct AssetSettings {
+    std::string settingsPath;
+    std::string assetsDir;
+    bool checkAssets = false;
+};
+void AddAssetOptions(OptionParser& parser, AssetSettings& settings);
+
+// What the device would tell the game: its language, the package and the build kind.
+struct DeviceSettings {
+    std::string language;  // empty: the environment's locale
+    std::string package;
+    bool debugBuild = false;
+};
+void AddDeviceOptions(OptionParser& parser, DeviceSettings& settings);
 
 }  // namespace App

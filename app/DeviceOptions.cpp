@@ -1,0 +1,29 @@
+#include "app/Options.h"
+#include "engine/platform/device/Device.h"
+
+namespace App {
+
+void AddDeviceOptions(OptionParser& parser, DeviceSettings& s) {
+    parser.AddValue("--language", "NAME", "device language: an English name or a locale (default: the environment's)",
+                    [&s](const std::string& v, std::string& error) {
+                        if (Engine::Device::ParseLanguage(v) == Engine::ESystemLanguage::Unknown) {
+                            error = "unknown language '" + v + "'";
+                            return false;
+                        }
+                        s.language = v;
+                        return true;
+                    });
+    parser.AddValue("--package", "NAME", "the app's package name, sent to the service in release runs",
+                    [&s](const std::string& v, std::string& error) {
+                        if (v.empty()) {
+                            error = "expected a package name";
+                            return false;
+                        }
+                        s.package = v;
+                        return true;
+                    });
+    parser.AddFlag("--debug-build", "run as a debug build (test package name, service log, packaged bundles)",
+                   [&s] { s.debugBuild = true; });
+}
+
+}  // namespace App

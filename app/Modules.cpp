@@ -1,0 +1,46 @@
+#include "app/Modules.h"
+
+#include "engine/audio/AudioModule.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/InputModule.h"
+#include "engine/net/Net.h"
+#include "engine/platform/device/AndroidBridge.h"
+#include "engine/platform/device/Device.h"
+#include "engine/assets/Assets.h"
+#include "engine/skeleton/SkeletonSystem.h"
+#include "engine/storage/Storage.h"
+#include "engine/tween/Tweens.h"
+
+#ifndef HOSPITAL_ASSETS_DIR
+#error "HOSPITAL_ASSETS_DIR must name the assets folder"
+#endif
+
+namespace App {
+
+void RegisterAllTypes() {
+    auto& registry = Engine::TypeRegistry::Instance();
+    Engine::RegisterCoreTypes(registry);
+    Engine::RegisterAudioTypes(registry);
+    Engine::RegisterSkeletonTypes(registry);
+}
+
+void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device) {
+    using Engine::Device;
+    Device::SetSystemLanguage(device.language.empty() ? Device::LanguageFromEnvironment()
+                                                      : Device::ParseLanguage(device.language));
+    Device::SetDebugBuild(device.debugBuild);
+    if (!device.package.empty()) Device::SetIdentifier(device.package);
+
+    Engine::InstallInput();
+    Engine::InstallAudio();
+    Engine::InstallTweens();
+    Engine::InstallSkeletons();
+    Engine::InstallNet();
+    Engine::Android::InstallAndroidBridge();
+    Engine::InstallStorage(assets.settingsPath.empty() ? Engine::DefaultSettingsPath() : assets.settingsPath);
+    Engine::InstallAssets(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir);
+}
+
+void ShutdownModules() { Engine::ShutdownStorage(); }
+
+}  // namespace App
