@@ -40,6 +40,12 @@ void Application::NotifyPause(bool paused) {
     World::SendApplicationPause(paused);
 }
 
+void Application::NotifyFocus(bool focused) {
+    if (_focused == focused) return;
+    _focused = focused;
+    World::SendApplicationFocus(focused);
+}
+
 void Application::AddPauseHook(const std::string& key, std::function<void(bool)> hook) {
     Put(PauseHooks(), key, std::move(hook));
 }
@@ -51,6 +57,7 @@ void Application::AddQuitHook(const std::string& key, std::function<void()> hook
 void Application::Reset() {
     _quitRequested = false;
     _paused = false;
+    _focused = true;
 }
 
 }  // namespace Engine

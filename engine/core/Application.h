@@ -14,6 +14,9 @@ public:
     // Platform side: the app went to the background (true) or came back (false).
     static void NotifyPause(bool paused);
     static bool isPaused() { return _paused; }
+    // Platform side: the app's window gained (true) or lost (false) the input focus.
+    static void NotifyFocus(bool focused);
+    static bool isFocused() { return _focused; }
 
     // Called on pause / resume and just before quitting (stored settings commit there).
     static void AddPauseHook(const std::string& key, std::function<void(bool)> hook);
@@ -24,6 +27,7 @@ public:
 private:
     static inline bool _quitRequested = false;
     static inline bool _paused = false;
+    static inline bool _focused = true;
 };
 
 }  // namespace Engine

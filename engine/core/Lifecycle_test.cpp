@@ -171,7 +171,7 @@ const LifecycleCase kLifecycleCases[] = {
                          Journal().end());
      },
      {"Early.Update", "Late.Update", "Early.LateUpdate", "Late.LateUpdate"}},
-    {"PauseReachesActiveComponentsOnly",
+    {"PauseAndFocusReachActiveComponentsOnly",
      [] {
          auto* a = GameObject::Create("On");
          a->AddComponent<Recorder>()->recordUpdates = false;
@@ -181,8 +181,11 @@ const LifecycleCase kLifecycleCases[] = {
          Journal().clear();
          Application::NotifyPause(true);
          Application::NotifyPause(false);
+         Application::NotifyFocus(false);
+         Application::NotifyFocus(false);  // no change, no notice
+         Application::NotifyFocus(true);
      },
-     {"On.Pause(true)", "On.Pause(false)"}},
+     {"On.Pause(true)", "On.Pause(false)", "On.Focus(false)", "On.Focus(true)"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Core, LifecycleOrder, ::testing::ValuesIn(kLifecycleCases),

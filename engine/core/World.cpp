@@ -213,6 +213,8 @@ struct WorldAccess {
         W().destroyedSinceFree = true;
     }
 
+    static bool IsAwake(const Behaviour* b) { return b->_awoken; }
+
     static void MergeNew() {
         auto& w = W();
         if (w.newBehaviours.empty()) return;
@@ -492,14 +494,25 @@ void World::ProcessDelayedDestroys() {
     for (Object* o : due) World::Destroy(o);
 }
 
-void World::SendApplicationPause(bool paused) {
+namespace {
+template <class F>
+void ForEachAwakeActive(F&& send) {
     WorldAccess::MergeNew();
     auto& list = W().behaviours;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b->IsDestroyed() && b->_awoken && b->gameObject()->activeInHierarchy()) b->OnApplicationPause(paused);
+        if (!b->IsDestroyed() && WorldAccess::IsAwake(b) && b->gameObject()->activeInHierarchy()) send(b);
     }
+}
+}  // namespace
+
+void World::SendApplicationPause(bool paused) {
+    ForEachAwakeActive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void World::SendApplicationFocus(bool focused) {
+    ForEachAwakeActive([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
 }
 
 void World::FreeDestroyed() {

@@ -40,6 +40,7 @@ public:
     static void RunLatePhase();
     static void ProcessDelayedDestroys();
     static void SendApplicationPause(bool paused);
+    static void SendApplicationFocus(bool focused);
     // Frees the memory of everything destroyed so far.
     static void FreeDestroyed();
 
