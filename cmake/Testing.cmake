@@ -10,7 +10,7 @@ function(hospital_test name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} engine_testing GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE HOSPITAL_ASSETS_DIR="${HOSPITAL_ASSETS_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8")
+        PROPERTIES ENVIRONMENT "TZ=UTC")
 endfunction()
 
 # hospital_bench(NAME SOURCES a_bench.cpp ... LIBS lib ...)
