@@ -1,0 +1,135 @@
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+#include <algorithm>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
+                                                 float& min, float& preferred, float& flexible) const {
+    if (!controlSize) {
+        min = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
+        preferred = min;
+        flexible = 0;
+    } else {
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
+    }
+    if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+    const float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    const bool across = isVertical != (axis == 1);
+    float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
+    for (RectTransform* child : _rectChildren) {
+        float min, preferred, flexible;
+        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        if (useScale) {
+            const float s = axis == 0 ? child->localScale().x : child->localScale().y;
+            min *= s;
+            preferred *= s;
+            flexible *= s;
+        }
+        if (across) {
+            totalMin = std::max(min + pad, totalMin);
+            totalPreferred = std::max(preferred + pad, totalPreferred);
+            totalFlexible = std::max(flexible, totalFlexible);
+        } else {
+            totalMin += min + spacing;
+            totalPreferred += preferred + spacing;
+            totalFlexible += flexible;
+        }
+    }
+    if (!across && !_rectChildren.empty()) {
+        totalMin -= spacing;
+        totalPreferred -= spacing;
+    }
+    totalPreferred = std::max(totalMin, totalPreferred);
+    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+    const Rect r = rectTransform()->rect();
+    const float size = axis == 0 ? r.width : r.height;
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
+    const bool useScale = axis == 0 ? childScaleWidth : childScaleHeight;
+    const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    const float alignment = AlignmentOnAxis(axis);
+    const bool across = isVertical != (axis == 1);
+    const int count = static_cast<int>(_rectChildren.size());
+    auto childAt = [&](int i) { return _rectChildren[static_cast<size_t>(reverseArrangement ? count - 1 - i : i)]; };
+    auto scaleOf = [&](RectTransform* c) {
+        return useScale ? (axis == 0 ? c->localScale().x : c->localScale().y) : 1.0f;
+    };
+
+    if (across) {
+        const float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+        for (int i = 0; i < count; ++i) {
+            RectTransform* child = childAt(i);
+            float min, preferred, flexible;
+            ChildSizes(child, axis, control, expand, min, preferred, flexible);
+            const float s = scaleOf(child);
+            const float required = Mathf::Clamp(inner, min, flexible > 0 ? size : preferred);
+            const float start = StartOffset(axis, required * s);
+            if (control) {
+                SetChildAlongAxis(child, axis, start, required, s);
+            } else {
+                const float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
+                SetChildPositionAlongAxis(child, axis, start + (required - own) * alignment, s);
+            }
+        }
+        return;
+    }
+
+    float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    float flexibleMultiplier = 0;
+    const float surplus = size - TotalPreferred(axis);
+    if (surplus > 0) {
+        if (TotalFlexible(axis) == 0) {
+            pos = StartOffset(
+                axis, TotalPreferred(axis) - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
+        } else {
+            flexibleMultiplier = surplus / TotalFlexible(axis);
+        }
+    }
+    float minToPreferred = 0;
+    if (TotalMin(axis) != TotalPreferred(axis))
+        minToPreferred = Mathf::Clamp01((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)));
+    for (int i = 0; i < count; ++i) {
+        RectTransform* child = childAt(i);
+        float min, preferred, flexible;
+        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        const float s = scaleOf(child);
+        float childSize = Mathf::Lerp(min, preferred, minToPreferred);
+        childSize += flexible * flexibleMultiplier;
+        if (control) {
+            SetChildAlongAxis(child, axis, pos, childSize, s);
+        } else {
+            const float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
+            SetChildPositionAlongAxis(child, axis, pos + (childSize - own) * alignment, s);
+        }
+        pos += childSize * s + spacing;
+    }
+}
+
+void HorizontalOrVerticalLayoutGroup::RegisterType(TypeRegistry& registry) {
+    registry.Register<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+        .Field("childScaleWidth", &HorizontalOrVerticalLayoutGroup::childScaleWidth)
+        .Field("childScaleHeight", &HorizontalOrVerticalLayoutGroup::childScaleHeight)
+        .Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
+}
+
+}  // namespace Engine
