@@ -1,9 +1,13 @@
 #include "app/Modules.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/content/Content.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 #include "engine/net/Net.h"
+#include "engine/physics2d/Physics2DModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UIModule.h"
 #include "engine/platform/device/AndroidBridge.h"
 #include "engine/platform/device/Device.h"
 #include "engine/assets/Assets.h"
@@ -19,9 +23,10 @@ namespace App {
 
 void RegisterAllTypes() {
     auto& registry = Engine::TypeRegistry::Instance();
-    Engine::RegisterCoreTypes(registry);
-    Engine::RegisterAudioTypes(registry);
-    Engine::RegisterSkeletonTypes(registry);
+    // Core, render, physics, path, audio, skeleton and UI types, with the codecs and loaders
+    // that scene files and the asset checker need.
+    Engine::RegisterContentTypes(registry);
+    Engine::InstallContent();
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device) {
@@ -32,13 +37,17 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     if (!device.package.empty()) Device::SetIdentifier(device.package);
 
     Engine::InstallInput();
+    Engine::InstallUI();  // its pointer events follow the input sampling
     Engine::InstallAudio();
     Engine::InstallTweens();
     Engine::InstallSkeletons();
+    Engine::InstallPhysics2D();
+    Engine::InstallRender();  // after the UI, so the draw list sees this frame's layout
     Engine::InstallNet();
     Engine::Android::InstallAndroidBridge();
     Engine::InstallStorage(assets.settingsPath.empty() ? Engine::DefaultSettingsPath() : assets.settingsPath);
     Engine::InstallAssets(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir);
+    Engine::InstallContent();
 }
 
 void ShutdownModules() { Engine::ShutdownStorage(); }

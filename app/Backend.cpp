@@ -1,0 +1,144 @@
+#include "app/Backend.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Screen.h"
+#include "engine/net/Net.h"
+#include "engine/platform/headless/HeadlessInput.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/DrawCheckScene.h"
+#include "engine/platform/sdl/SdlAudioSink.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/platform/sdl/SdlVideo.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UIModule.h"
+
+namespace App {
+
+namespace {
+
+// A headless run without --seconds stops after this much virtual time.
+constexpr double DEFAULT_HEADLESS_SECONDS = 60;
+
+// Drawing needs the render model and the UI in the frame (harmless when already installed).
+void InstallDrawing() {
+    Engine::InstallRender();
+    Engine::InstallUI();
+    Engine::DrawCheckScene::Register();
+}
+
+bool LoadInputScript(const CoreSettings& core) {
+    Engine::Headless::HeadlessInput::Install();
+    std::string error;
+    if (!core.inputScript.empty() && !Engine::Headless::HeadlessInput::LoadScriptFile(core.inputScript, &error)) {
+        std::fprintf(stderr, "hospital: %s: %s\n", core.inputScript.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunHeadless(const CoreSettings& core, const GameStart& start) {
+    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    start.installModules();
+    if (!LoadInputScript(core)) return 2;
+    if (!start.loadFirstScene()) return 1;
+    const double seconds = core.seconds >= 0 ? core.seconds : DEFAULT_HEADLESS_SECONDS;
+    Engine::Headless::HeadlessPlatform::StepSeconds(seconds);
+    start.shutdown();
+    std::printf("ran %.2f virtual seconds (%lld frames)%s\n", seconds,
+                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()),
+                Engine::Application::isQuitRequested() ? ", the game quit" : "");
+    return 0;
+}
+
+int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {
+    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    Engine::SdlOffscreen offscreen;
+    std::string error;
+    if (!offscreen.Open(core.width, core.height, &error)) {
+        std::fprintf(stderr, "hospital: no offscreen renderer: %s\n", error.c_str());
+        return 1;
+    }
+    start.installModules();
+    InstallDrawing();
+    if (!LoadInputScript(core)) return 2;
+    if (!start.loadFirstScene()) return 1;
+
+    const double seconds = core.seconds >= 0 ? core.seconds : 0;
+    const int frames = std::max(
+        1, static_cast<int>(std::ceil(seconds * Engine::Headless::HeadlessPlatform::DEFAULT_STEPS_PER_SECOND - 1e-9)));
+    Engine::Headless::HeadlessPlatform::Step(frames - 1);
+    // The last frame is drawn inside its own render phase, while everything it shows is alive.
+    bool drawn = false;
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, "screenshot", [&] {
+        offscreen.Paint();
+        drawn = true;
+    });
+    Engine::Headless::HeadlessPlatform::Step(1);
+    Engine::FrameLoop::RemoveHook("screenshot");
+    if (!drawn) offscreen.Paint();  // the game quit early: what it left on screen
+
+    const Engine::SdlImage image = offscreen.Read();
+    start.shutdown();
+    if (!image.SavePng(backend.screenshotPath, &error)) {
+        std::fprintf(stderr, "hospital: cannot write %s: %s\n", backend.screenshotPath.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds,
+                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()), backend.screenshotPath.c_str());
+    return 0;
+}
+
+}  // namespace
+
+void AddBackendOptions(OptionParser& parser, BackendSettings& s) {
+    parser.AddValue("--screenshot", "PATH",
+                    "run --seconds N of virtual time, then draw that frame offscreen into a PNG (no display needed)",
+                    [&s](const std::string& v, std::string& error) {
+                        if (v.empty()) {
+                            error = "expected a file to write";
+                            return false;
+                        }
+                        s.screenshotPath = v;
+                        return true;
+                    });
+    parser.AddFlag("--window", "open a window even where no display is named", [&s] { s.forceWindow = true; });
+}
+
+int RunGame(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {
+    if (!backend.screenshotPath.empty()) return RunScreenshot(core, backend, start);
+    if (core.headless || (!backend.forceWindow && !Engine::SdlVideo::DisplayNamed())) return RunHeadless(core, start);
+
+    Engine::SdlWindow window;
+    Engine::SdlWindowSettings settings;
+    settings.width = core.width;
+    settings.height = core.height;
+    std::string error;
+    if (!window.Open(settings, &error)) {
+        if (backend.forceWindow) {
+            std::fprintf(stderr, "hospital: no window: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "hospital: no window (%s), running headless\n", error.c_str());
+        return RunHeadless(core, start);
+    }
+    start.installModules();
+    InstallDrawing();
+    // Frames are paced by the display; the headless wait for network activity would only stall them.
+    Engine::Net::SetActivityWait(0);
+    Engine::SdlAudioSink::Open();
+    if (!start.loadFirstScene()) return 1;
+    // --seconds bounds a window run too (real seconds), so a play session can be scripted.
+    while (!Engine::Application::isQuitRequested() && (core.seconds < 0 || window.clock() < core.seconds))
+        window.Frame();
+    start.shutdown();
+    Engine::SdlAudioSink::Close();
+    window.Close();
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/ValueCodecs.h"
+#include "engine/core/Ref.h"
+
+namespace Engine {
+
+// Ref<T> fields that point at a resource rather than an object of the file (an audio source's
+// clip): {"resource": "path"} or null. The resource cache owns the target, so the handle stays
+// good while the cache does; the read plan holds it as well, so a cached prefab's values outlive
+// a cache that is cleared under them. A resource that does not load is a fault.
+template <class T>
+void AddResourceRef() {
+    ValueCodec c;
+    c.typeName = "Ref<" + ShortTypeName<T>() + "> resource";
+    c.read = [](const nlohmann::json& j, ReadContext& ctx, ValueSetter& setter) {
+        if (j.is_null()) {
+            setter = [](void* a, BuildContext&) { *static_cast<Ref<T>*>(a) = nullptr; };
+            return true;
+        }
+        if (!j.is_object() || j.size() != 1 || !j.contains("resource") || !j["resource"].is_string()) {
+            ctx.Error("expected {\"resource\": \"path\"} or null, got " + ReadContext::Describe(j));
+            return false;
+        }
+        const std::string path = j["resource"].get<std::string>();
+        std::shared_ptr<T> loaded = Resources::Load<T>(path);
+        if (!loaded) {
+            ctx.Error("resource '" + path + "' (" + ShortTypeName<T>() + ") not found");
+            return false;
+        }
+        setter = [loaded](void* a, BuildContext&) { *static_cast<Ref<T>*>(a) = Ref<T>(loaded.get()); };
+        return true;
+    };
+    c.copy = [](const void* from, void* to, CopyContext&) {
+        *static_cast<Ref<T>*>(to) = *static_cast<const Ref<T>*>(from);
+    };
+    c.write = [](const void* v, WriteContext&) -> nlohmann::json {
+        const T* target = static_cast<const Ref<T>*>(v)->Get();
+        if (!target) return nullptr;
+        auto path = Resources::PathOf(target);
+        if (!path) return nullptr;
+        return {{"resource", *path}};
+    };
+    ValueCodecs::Add(typeid(Ref<T>), std::move(c));
+    ValueCodecs::AddVectorOf<Ref<T>>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#include "engine/platform/sdl/SdlAudioSink.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Debug.h"
+#include "engine/testing/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+// SDL's dummy sound device: it plays nothing, in real time, on any machine.
+class SdlAudioSinkTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EngineTest::SetUp();
+        InstallAudio();
+    }
+    void TearDown() override {
+        SdlAudioSink::Close();
+        SDL_Quit();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(SdlAudioSinkTest, TheMixerFeedsTheDeviceAtTheDevicesRate) {
+    SdlAudioSink* sink = SdlAudioSink::Open();
+    ASSERT_NE(sink, nullptr) << SDL_GetError();
+    EXPECT_EQ(Mixer::sink(), sink);
+    EXPECT_EQ(Mixer::sampleRate(), sink->rate());
+    EXPECT_EQ(CountLogged(ELogType::Warning), 0);
+
+    const int before = sink->QueuedFrames();
+    std::vector<float> second(static_cast<size_t>(sink->rate()) * 2, 0.25f);
+    sink->Write(second.data(), sink->rate(), 0);
+    // A whole second was queued; the device can have played only a little of it since.
+    EXPECT_GT(sink->QueuedFrames(), before + sink->rate() / 2);
+    EXPECT_LE(sink->QueuedFrames(), before + sink->rate());
+}
+
+TEST_F(SdlAudioSinkTest, TheMixerKeepsTheDevicesQueueFilledAhead) {
+    ASSERT_NE(SdlAudioSink::Open(), nullptr) << SDL_GetError();
+    StepFrames(3);
+    const auto wanted = static_cast<int>(Mixer::DEVICE_QUEUE_SECONDS * Mixer::sampleRate());
+    // Primed with about a queue's worth, plus what three frames rendered, less what played.
+    EXPECT_GT(Mixer::sink()->QueuedFrames(), wanted / 4);
+}
+
+TEST_F(SdlAudioSinkTest, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-device", SDL_HINT_OVERRIDE);
+    EXPECT_EQ(SdlAudioSink::Open(), nullptr);
+    EXPECT_EQ(Mixer::sink(), nullptr);
+    EXPECT_EQ(CountLogged(ELogType::Warning), 1);
+    EXPECT_TRUE(LoggedContaining("no sound device, running silent"));
+    StepFrames(2);
+    EXPECT_EQ(CountLogged(ELogType::Warning), 1);
+}
+
+}  // namespace
+}  // namespace Engine
