@@ -13,7 +13,22 @@
 #include "engine/assets/Assets.h"
 #include "engine/skeleton/SkeletonSystem.h"
 #include "engine/storage/Storage.h"
+#include "engine/platform/device/AssetDeliveryStandIn.h"
+#include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
+#include "modules/core/ButtonTypes.h"
+#include "modules/hands_guide/HandsGuideTypes.h"
+#include "modules/input/InputTypes.h"
+#include "modules/localize/LocalizeTypes.h"
+#include "modules/native/NativeTypes.h"
+#include "modules/native/desktop/DesktopPlugin.h"
+#include "modules/resolution/ResolutionTypes.h"
+#include "modules/screen_effect/ScreenEffectTypes.h"
+#include "modules/sound/SoundTypes.h"
+#include "shell/server/ServerManager.h"
+#include "shell/server/ServerTypes.h"
+#include "shell/utilities/CheckInternetConnect.h"
+#include "shell/utilities/UtilitiesTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -27,9 +42,21 @@ void RegisterAllTypes() {
     // that scene files and the asset checker need.
     Engine::RegisterContentTypes(registry);
     Engine::InstallContent();
+    namespace Module = Tovix::Module;
+    Module::Core::RegisterButtonTypes(registry);
+    Module::Input::RegisterInputTypes(registry);
+    Module::HandsGuide::Scripts::RegisterHandsGuideTypes(registry);
+    Module::Resolution::RegisterResolutionTypes(registry);
+    Module::Sound::RegisterSoundTypes(registry);
+    Module::ScreenEffect::RegisterScreenEffectTypes(registry);
+    Module::Native::RegisterNativeTypes(registry);
+    Module::Localize::RegisterLocalizeTypes(registry);
+    Module::Server::RegisterServerTypes(registry);
+    RegisterUtilitiesTypes(registry);
 }
 
-void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device) {
+void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
+                    const ServiceSettings& service) {
     using Engine::Device;
     Device::SetSystemLanguage(device.language.empty() ? Device::LanguageFromEnvironment()
                                                       : Device::ParseLanguage(device.language));
@@ -46,8 +73,27 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     Engine::InstallNet();
     Engine::Android::InstallAndroidBridge();
     Engine::InstallStorage(assets.settingsPath.empty() ? Engine::DefaultSettingsPath() : assets.settingsPath);
-    Engine::InstallAssets(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir);
+    const std::string assetsDir = assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir;
+    Engine::InstallAssets(assetsDir);
     Engine::InstallContent();
+    Engine::Net::SetPictureDecoder([](std::span<const uint8_t> bytes, std::string& error) {
+        auto texture = Engine::Texture2D::Decode(bytes);
+        if (!texture) error = "not a picture";
+        return texture;
+    });
+
+    // What lies outside the game, played by stand-ins of ours.
+    Tovix::Module::Native::Desktop::DesktopPluginSettings plugin;
+    plugin.versionCode = HOSPITAL_VERSION_CODE;
+    plugin.localPushLog = service.localPushLog;
+    Tovix::Module::Native::Desktop::DesktopPlugin::Install(plugin);
+    Engine::AssetDeliveryStandInSettings packs;
+    packs.packFolder = assetsDir + "/bundles";
+    packs.deviceStore = service.deviceStore.empty() ? Engine::AssetDeliveryStandIn::DefaultDeviceStore() : service.deviceStore;
+    Engine::AssetDeliveryStandIn::Install(packs);
+    Tovix::Module::Localize::InstallLocalize();
+    Tovix::Module::Server::ServerManager::Configure({service.service, service.service});
+    CheckInternetConnect::Configure({service.probe, 10});
 }
 
 void ShutdownModules() { Engine::ShutdownStorage(); }

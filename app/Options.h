@@ -57,4 +57,13 @@ struct DeviceSettings {
 };
 void AddDeviceOptions(OptionParser& parser, DeviceSettings& settings);
 
+// Where the maker's service and the connectivity probe are, and the desktop's stand-ins.
+struct ServiceSettings {
+    std::string service;      // empty: no service (every request fails, logged)
+    std::string probe;        // empty: the service address
+    std::string deviceStore;  // asset packs "installed" on this desktop
+    std::string localPushLog; // local notifications the plug-in registered, one JSON a line
+};
+void AddServiceOptions(OptionParser& parser, ServiceSettings& settings);
+
 }  // namespace App

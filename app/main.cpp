@@ -26,11 +26,13 @@ int main(int argc, char** argv) {
     App::CoreSettings core;
     App::AssetSettings assets;
     App::DeviceSettings device;
+    App::ServiceSettings service;
     App::BackendSettings backend;
     App::AddCoreOptions(parser, core);
     App::AddBackendOptions(parser, backend);
     App::AddAssetOptions(parser, assets);
     App::AddDeviceOptions(parser, device);
+    App::AddServiceOptions(parser, service);
 
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     if (assets.checkAssets) return Engine::RunAssetCheck(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir, stdout);
 
     App::GameStart start;
-    start.installModules = [&] { App::InstallModules(core, assets, device); };
+    start.installModules = [&] { App::InstallModules(core, assets, device, service); };
     start.loadFirstScene = [&] {
         RegisterBuiltInScenes();
         Engine::SceneManager::sceneLoaded().AddListener(

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace Tovix::Module::Localize {
+
+// Puts the string-table text of `key` on the text beside it when its object comes alive, in the
+// font the language needs.
+class LocalizeSetupText : public Engine::Behaviour {
+public:
+    std::string key;
+
+    void Awake() override;
+};
+
+}  // namespace Tovix::Module::Localize

@@ -1,0 +1,56 @@
+#include "modules/localize/LocalizeTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture2D.h"
+#include "modules/localize/AssetBundleDownloader.h"
+#include "modules/localize/LocalizeResourceManager.h"
+#include "modules/localize/LocalizeSetupSprite.h"
+#include "modules/localize/LocalizeSetupText.h"
+
+namespace Tovix::Module::Localize {
+
+namespace {
+
+std::span<const uint8_t> BytesOf(const Engine::ResourceData& d) {
+    return {reinterpret_cast<const uint8_t*>(d.bytes.data()), d.bytes.size()};
+}
+
+}  // namespace
+
+void RegisterLocalizeTypes(Engine::TypeRegistry& registry) {
+    Engine::RegisterCoreTypes(registry);
+    registry.Register<AssetBundleDownloader>("AssetBundleDownloader").Base<Engine::Behaviour>();
+    registry.Register<LocalizeResourceManager>("LocalizeResourceManager").Base<Engine::Behaviour>();
+    registry.Register<LocalizeSetupText>("LocalizeSetupText")
+        .Base<Engine::Behaviour>()
+        .Field("key", &LocalizeSetupText::key);
+    registry.Register<LocalizeSetupSprite>("LocalizeSetupSprite")
+        .Base<Engine::Behaviour>()
+        .Field("imgName", &LocalizeSetupSprite::imgName);
+}
+
+void InstallLocalize() {
+    using Engine::Resources;
+    if (Resources::KindOf<Engine::Texture2D>().empty()) {
+        for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+            Resources::RegisterLoader<Engine::Texture2D>(
+                "texture", ext, [](const Engine::ResourceData& d) { return Engine::Texture2D::Decode(BytesOf(d)); });
+        }
+    }
+    if (Resources::KindOf<Engine::AudioClip>().empty()) {
+        for (const char* ext : {".wav", ".ogg"}) {
+            Resources::RegisterLoader<Engine::AudioClip>(
+                "audio", ext, [](const Engine::ResourceData& d) -> std::shared_ptr<Engine::AudioClip> {
+                    return Engine::AudioClip::FromMemory(BytesOf(d), d.path);
+                });
+        }
+    }
+}
+
+}  // namespace Tovix::Module::Localize
