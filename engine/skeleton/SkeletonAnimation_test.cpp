@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/skeleton/BoneFollower.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/skeleton/SkeletonDataLibrary.h"
 #include "engine/skeleton/SkeletonJson.h"
 #include "engine/skeleton/SkeletonTesting.h"
 
@@ -277,6 +281,28 @@ TEST_F(BoneFollowerTest, FindsItsBoneAgainAfterTheSkeletonIsRebuilt) {
     StepFrames(1);
     EXPECT_NEAR(follower->transform()->position().x, 5.0f, 1e-5);
     EXPECT_NEAR(follower->transform()->position().y, 1.0f, 1e-5);
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(SkeletonComponentTest, DataPathsStayInsideTheAssetsFolder) {
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::temp_directory_path() / ("skeleton-root-" + std::to_string(::getpid()));
+    fs::create_directories(parent / "assets");
+    fs::copy_file(fs::path(SKELETON_TESTDATA) / "curves.json", parent / "outside.json", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(SKELETON_TESTDATA) / "curves.json", parent / "assets" / "inside.json",
+                  fs::copy_options::overwrite_existing);
+    const std::string before = SkeletonDataLibrary::root();
+    SkeletonDataLibrary::SetRoot((parent / "assets").string());
+    EXPECT_NE(SkeletonDataLibrary::Load("inside"), nullptr);
+    EXPECT_EQ(SkeletonDataLibrary::Load("../outside"), nullptr) << "a skeleton beside the folder";
+    EXPECT_EQ(SkeletonDataLibrary::Load((parent / "outside.json").string()), nullptr) << "an absolute path";
+    SkeletonDataLibrary::SetRoot(before);
+    fs::remove_all(parent);
 }
 
 }  // namespace

@@ -21,16 +21,31 @@ LibraryState& State() {
     return state;
 }
 
-std::string Resolve(const std::string& path) {
-    std::vector<std::string> candidates = {path, path + ".json"};
-    if (!State().root.empty()) {
-        const std::string underRoot = (std::filesystem::path(State().root) / path).string();
-        candidates.push_back(underRoot);
-        candidates.push_back(underRoot + ".json");
-    }
+// Inside `root` only, once a root is set: paths come from scene data and must not reach files
+// elsewhere on the machine. Without a root (tools, tests) a path is taken as given.
+bool Inside(const std::filesystem::path& root, const std::filesystem::path& file) {
     std::error_code ec;
-    for (const std::string& c : candidates)
-        if (std::filesystem::is_regular_file(c, ec)) return c;
+    const auto r = std::filesystem::weakly_canonical(root, ec);
+    const auto f = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto ri = r.begin(), fi = f.begin();
+    for (; ri != r.end(); ++ri, ++fi)
+        if (fi == f.end() || *ri != *fi) return false;
+    return true;
+}
+
+std::string Resolve(const std::string& path) {
+    std::error_code ec;
+    if (State().root.empty()) {
+        for (const std::string& c : {path, path + ".json"})
+            if (std::filesystem::is_regular_file(c, ec)) return c;
+        return {};
+    }
+    const std::filesystem::path root(State().root);
+    const std::filesystem::path relative(path);
+    if (relative.is_absolute()) return {};
+    for (const std::string& c : {(root / relative).string(), (root / relative).string() + ".json"})
+        if (std::filesystem::is_regular_file(c, ec) && Inside(root, c)) return c;
     return {};
 }
 }  // namespace
