@@ -79,6 +79,16 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     World::ReplaceTransform(this, std::move(transform));
 }
 
+std::vector<GameObject*> LoadedRootObjects() {
+    std::vector<GameObject*> out;
+    for (const Scene* scene : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()}) {
+        if (!scene) continue;
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (!root->IsDestroyed()) out.push_back(root);
+    }
+    return out;
+}
+
 void Destroy(Object* object) { World::Destroy(object); }
 
 void Destroy(Object* object, float seconds) {

@@ -103,6 +103,15 @@ private:
     size_t _worldIndex = 0;
 };
 
+// The first component of type T on an active object of the loaded scenes (the active scene first,
+// then the objects that survive scene loads), depth first in hierarchy order.
+template <class T>
+T* FindFirstObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+// The loaded scenes' root objects, in that order.
+std::vector<GameObject*> LoadedRootObjects();
+
 // Destroys an object (with its children) or a component: detached, handlers run and handles
 // empty at once; memory is freed at the end of the frame.
 void Destroy(Object* object);

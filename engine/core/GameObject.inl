@@ -48,6 +48,21 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
+T* FindFirstObjectOfType(bool includeInactive) {
+    for (GameObject* root : LoadedRootObjects())
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* root : LoadedRootObjects())
+        for (T* c : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+}
+
+template <class T>
 T* Component::GetComponent() const {
     return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
 }

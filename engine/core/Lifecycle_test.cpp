@@ -314,6 +314,23 @@ TEST_F(LifecycleTest, SearchesInChildrenWalkDepthFirstAndSkipInactive) {
     EXPECT_EQ(GameObject::Find("a"), a);
 }
 
+TEST_F(LifecycleTest, FindObjectsOfTypeSearchesTheLoadedScenesInOrder) {
+    auto* kept = GameObject::Create("kept");
+    kept->AddComponent<Recorder>()->label = "kept";
+    DontDestroyOnLoad(kept);
+    auto* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<Recorder>()->label = "hidden";
+    hidden->SetActive(false);
+    auto* scene = GameObject::Create("scene");
+    auto* child = GameObject::Create("child", scene->transform());
+    child->AddComponent<Recorder>()->label = "child";
+    EXPECT_EQ(FindFirstObjectOfType<Recorder>()->label, "child") << "the active scene comes first";
+    std::vector<std::string> labels;
+    for (Recorder* r : FindObjectsOfType<Recorder>(true)) labels.push_back(r->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"hidden", "child", "kept"}));
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u) << "inactive objects only when asked";
+}
+
 TEST_F(LifecycleTest, InstanceNumbersAreUniqueAndNeverReused) {
     auto* a = GameObject::Create("a");
     const int first = a->GetInstanceID();

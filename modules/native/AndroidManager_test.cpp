@@ -77,8 +77,10 @@ TEST_F(NativeTest, IntroVideoEndReachesListenersInOrderAfterTheDelay) {
     NativeManager::NativeBridge()->ShowIntroVideo();
     StepSeconds(0.9);
     EXPECT_TRUE(heard.empty());
+    EXPECT_NE(Engine::GameObject::Find("IntroVideo"), nullptr) << "the card plays while the video would";
     StepSeconds(0.2);
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Engine::GameObject::Find("IntroVideo"), nullptr);
 }
 
 TEST_F(NativeTest, BannerMessagesSetTheHeight) {

@@ -5,8 +5,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -16,17 +14,6 @@ using Engine::EWebResult;
 using Engine::Texture2D;
 using Engine::WebRequest;
 
-namespace {
-
-WebTextureCache* FindInScene(const Engine::Scene* scene) {
-    if (!scene) return nullptr;
-    for (Engine::GameObject* root : scene->GetRootGameObjects()) {
-        if (auto* found = root->GetComponentInChildren<WebTextureCache>()) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 WebTextureCache* WebTextureCache::Instance() {
     static const bool resetRegistered = [] {
@@ -35,8 +22,7 @@ WebTextureCache* WebTextureCache::Instance() {
     }();
     (void)resetRegistered;
     if (instance) return instance.Get();
-    WebTextureCache* found = FindInScene(Engine::SceneManager::GetActiveScene());
-    if (!found) found = FindInScene(Engine::SceneManager::GetPersistentScene());
+    WebTextureCache* found = Engine::FindFirstObjectOfType<WebTextureCache>();
     if (!found) found = Engine::GameObject::Create("WebTextureCache")->AddComponent<WebTextureCache>();
     instance = found;
     return found;

@@ -6,6 +6,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObjects.h"
 #include "engine/core/Time.h"
 #include "engine/platform/device/AndroidBridge.h"
 #include "engine/platform/device/Device.h"
@@ -27,6 +33,8 @@ struct Pending {
 
 struct PluginState {
     DesktopPluginSettings settings;
+    // What the intro video shows on a desktop: the maker's card over the whole screen.
+    Engine::Ref<Engine::GameObject> titleCard;
     std::vector<std::string> calls;
     std::vector<std::string> pushes;
     std::vector<Pending> pending;
@@ -62,6 +70,35 @@ void Answer(const std::string& method, const std::string& text, double afterSeco
     }
 }
 
+// Above everything the game draws, and blocking touches like the device's video player.
+constexpr int TITLE_CARD_SORTING_ORDER = 32000;
+
+void ShowTitleCard() {
+    if (State().titleCard) return;
+    Engine::GameObject* root = Engine::CreateUIObject("IntroVideo");
+    Engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->renderMode = Engine::ERenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = TITLE_CARD_SORTING_ORDER;
+    Engine::GameObject* backdrop = Engine::CreateUIObject("Backdrop", root->transform());
+    Engine::EnsureRectTransform(backdrop)->ResetToFillParent();
+    backdrop->AddComponent<Engine::Image>()->color = Engine::Color(0.12f, 0.47f, 0.71f, 1);
+    Engine::GameObject* title = Engine::CreateUIObject("Title", root->transform());
+    Engine::EnsureRectTransform(title)->ResetToFillParent();
+    auto* text = title->AddComponent<Engine::Text>();
+    text->text = "TOVIX";
+    text->font = "mirafuBlack";
+    text->fontSize = 96;
+    text->alignment = Engine::ETextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    State().titleCard = root;
+}
+
+void HideTitleCard() {
+    if (Engine::GameObject* card = State().titleCard.Get()) Engine::Destroy(card);
+    State().titleCard = nullptr;
+}
+
 class Activity final : public JavaObject {
 public:
     JavaValue Call(const std::string& method, const JavaArgs& args) override {
@@ -94,6 +131,7 @@ public:
                 }
             }
         } else if (method == "showIntroVideo") {
+            ShowTitleCard();
             Answer("OnIntroVideoFinished", "", s.introVideoSeconds);
         }
         return {};
@@ -147,6 +185,7 @@ void SendDueAnswers() {
     const double now = Engine::Time::unscaledTimeAsDouble();
     for (size_t i = 0; i < pending.size();) {
         if (pending[i].due <= now + 1e-9) {
+            if (pending[i].method == "OnIntroVideoFinished") HideTitleCard();
             Engine::Android::SendMessage(RECEIVER, pending[i].method, pending[i].text);
             pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -168,6 +207,7 @@ void DesktopPlugin::Install(const DesktopPluginSettings& settings) {
         State().calls.clear();
         State().pushes.clear();
         State().pending.clear();
+        State().titleCard = nullptr;
     });
 }
 
