@@ -196,64 +196,53 @@ void ScreenExtension::HideLoadingProgress() {
     manager->SetTouchable(false);
 }
 
-void ScreenExtension::ShowLoadingSprite(float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded) {
-    ScreenEffectManager* manager = Manager();
-    ScreenEffect::LoadingSprite* overlay = manager->LoadingSprite();
+namespace {
+// The two flip-book overlays show and hide alike; only which overlay differs.
+template <class T>
+void ShowFlipBook(T* overlay, float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded,
+                  Engine::Action<>& sceneLoadedSlot) {
     if (!overlay) return;
     if (Shown(overlay)) {
         Engine::Debug::LogWarning(SPRITE_ALREADY_SHOWN);
         return;
     }
-    _onSceneLoaded = std::move(onSceneLoaded);
-    manager->SetTouchable(true);
+    sceneLoadedSlot = std::move(onSceneLoaded);
+    ScreenEffectManager::Instance()->SetTouchable(true);
     overlay->Reset();
     overlay->gameObject()->SetActive(true);
     overlay->StartAnimation(frameRate, activeBackground);
 }
 
-void ScreenExtension::HideLoadingSprite(float delay) {
-    if (!Shown(Manager()->LoadingSprite())) {
+template <class T>
+void HideFlipBook(ScreenExtension* owner, float delay, T* (ScreenEffectManager::*overlayOf)()) {
+    if (!Shown((ScreenEffectManager::Instance()->*overlayOf)())) {
         Engine::Debug::LogWarning(SPRITE_ALREADY_HIDDEN);
         return;
     }
-    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(this, [] {
-        ScreenEffectManager* manager = Manager();
+    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(owner, [overlayOf] {
+        ScreenEffectManager* manager = ScreenEffectManager::Instance();
         manager->SetTouchable(false);
-        if (ScreenEffect::LoadingSprite* shown = manager->LoadingSprite()) {
+        if (T* shown = (manager->*overlayOf)()) {
             shown->StopAnimation();
             shown->gameObject()->SetActive(false);
         }
     }));
 }
+}  // namespace
+
+void ScreenExtension::ShowLoadingSprite(float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded) {
+    ShowFlipBook(Manager()->LoadingSprite(), frameRate, activeBackground, std::move(onSceneLoaded), _onSceneLoaded);
+}
+
+void ScreenExtension::HideLoadingSprite(float delay) { HideFlipBook(this, delay, &ScreenEffectManager::LoadingSprite); }
 
 void ScreenExtension::ShowLoadingSpriteNoBG(float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded) {
-    ScreenEffectManager* manager = Manager();
-    ::LoadingSpriteNoBG* overlay = manager->LoadingSpriteNoBG();
-    if (!overlay) return;
-    if (Shown(overlay)) {
-        Engine::Debug::LogWarning(SPRITE_ALREADY_SHOWN);
-        return;
-    }
-    _onSceneLoaded = std::move(onSceneLoaded);
-    manager->SetTouchable(true);
-    overlay->Reset();
-    overlay->gameObject()->SetActive(true);
-    overlay->StartAnimation(frameRate, activeBackground);
+    ShowFlipBook(Manager()->LoadingSpriteNoBG(), frameRate, activeBackground, std::move(onSceneLoaded),
+                 _onSceneLoaded);
 }
 
 void ScreenExtension::HideLoadingSpriteNoBG(float delay) {
-    if (!Shown(Manager()->LoadingSpriteNoBG())) {
-        Engine::Debug::LogWarning(SPRITE_ALREADY_HIDDEN);
-        return;
-    }
-    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(this, [] {
-        ScreenEffectManager* manager = Manager();
-        manager->SetTouchable(false);
-        if (::LoadingSpriteNoBG* shown = manager->LoadingSpriteNoBG()) {
-            shown->StopAnimation();
-            shown->gameObject()->SetActive(false);
-        }
-    }));
+    HideFlipBook(this, delay, &ScreenEffectManager::LoadingSpriteNoBG);
 }
 
 void ScreenExtension::ShowLoadingSpine(Engine::Action<> onAnimationEnd, Engine::Action<> onSceneLoaded) {
