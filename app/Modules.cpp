@@ -25,6 +25,7 @@
 #include "modules/resolution/ResolutionTypes.h"
 #include "modules/screen_effect/ScreenEffectTypes.h"
 #include "modules/sound/SoundTypes.h"
+#include "shell/popup/PopupTypes.h"
 #include "shell/server/ServerManager.h"
 #include "shell/server/ServerTypes.h"
 #include "shell/utilities/CheckInternetConnect.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     Module::Native::RegisterNativeTypes(registry);
     Module::Localize::RegisterLocalizeTypes(registry);
     Module::Server::RegisterServerTypes(registry);
+    Module::Popup::RegisterPopupTypes(registry);
     RegisterUtilitiesTypes(registry);
 }
 

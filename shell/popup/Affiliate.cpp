@@ -1,0 +1,50 @@
+#include "shell/popup/Affiliate.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "modules/core/CustomUIButton.h"
+#include "shell/popup/PopupLayout.h"
+
+namespace Tovix::Module::Popup {
+
+void Affiliate::Awake() {
+    PopupBase::Awake();
+    ResetPadding();
+}
+
+// The picture is the popup; the button hangs on its lower edge.
+void Affiliate::ResetPadding() {
+    const float labelWidth = Layout::FitText(confirmText.Get()).x;
+    const float buttonHeight = Layout::Size(confirmButton.Get()).y;
+    const float pictureHeight = Layout::Size(affiliateImage.Get()).y;
+    Layout::SetSize(confirmButton.Get(), Engine::Vector2(labelWidth + 160.0f, buttonHeight));
+    Layout::SetY(confirmButton.Get(), -(buttonHeight / 2.0f + pictureHeight / 2.0f - 20.0f));
+}
+
+void Affiliate::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
+    if (Engine::Image* image = affiliateImage.Get()) {
+        image->sprite = std::move(sprite);
+        image->SetNativeSize();
+    }
+}
+
+void Affiliate::SetButton1Text(const std::string& contents) {
+    if (Engine::Text* text = confirmText.Get()) text->text = contents;
+}
+
+void Affiliate::AddListenerButton1(PopupAction endCallback) {
+    Layout::AddCompletion(confirmButton.Get(), this, std::move(endCallback));
+}
+
+void Affiliate::SetExitButton(PopupAction endCallback) { AddExitAction(std::move(endCallback)); }
+
+void Affiliate::RegisterType(Engine::TypeRegistry& registry) {
+    registry.Register<Affiliate>("Affiliate")
+        .Base<PopupBase>()
+        .Field("affiliateImage", &Affiliate::affiliateImage)
+        .Field("confirmText", &Affiliate::confirmText)
+        .Field("confirmButton", &Affiliate::confirmButton);
+}
+
+}  // namespace Tovix::Module::Popup
