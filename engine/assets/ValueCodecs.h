@@ -79,6 +79,11 @@ public:
     static void AddEvent();
 };
 
+// Reads a resource value, {"resource": "path"} or null (an empty pointer); a malformed value or a
+// resource that does not load is reported through ctx and gives false.
+template <class T>
+bool ReadResourceValue(const nlohmann::json& j, ReadContext& ctx, std::shared_ptr<T>& out);
+
 // Registers the built-in codecs (done on first use; calling it again does nothing).
 void RegisterCoreCodecs();
 
@@ -278,24 +283,29 @@ void ValueCodecs::AddRef() {
 }
 
 template <class T>
+bool ReadResourceValue(const nlohmann::json& j, ReadContext& ctx, std::shared_ptr<T>& out) {
+    out.reset();
+    if (j.is_null()) return true;
+    if (!j.is_object() || j.size() != 1 || !j.contains("resource") || !j["resource"].is_string()) {
+        ctx.Error("expected {\"resource\": \"path\"} or null, got " + ReadContext::Describe(j));
+        return false;
+    }
+    const std::string path = j["resource"].get<std::string>();
+    out = Resources::Load<T>(path);
+    if (!out) {
+        ctx.Error("resource '" + path + "' (" + ShortTypeName<T>() + ") not found");
+        return false;
+    }
+    return true;
+}
+
+template <class T>
 void ValueCodecs::AddResource() {
     ValueCodec c;
     c.typeName = ShortTypeName<T>() + " resource";
     c.read = [](const nlohmann::json& j, ReadContext& ctx, ValueSetter& setter) {
-        if (j.is_null()) {
-            setter = [](void* a, BuildContext&) { static_cast<std::shared_ptr<T>*>(a)->reset(); };
-            return true;
-        }
-        if (!j.is_object() || j.size() != 1 || !j.contains("resource") || !j["resource"].is_string()) {
-            ctx.Error("expected {\"resource\": \"path\"} or null, got " + ReadContext::Describe(j));
-            return false;
-        }
-        const std::string path = j["resource"].get<std::string>();
-        std::shared_ptr<T> loaded = Resources::Load<T>(path);
-        if (!loaded) {
-            ctx.Error("resource '" + path + "' (" + ShortTypeName<T>() + ") not found");
-            return false;
-        }
+        std::shared_ptr<T> loaded;
+        if (!ReadResourceValue<T>(j, ctx, loaded)) return false;
         setter = [loaded](void* a, BuildContext&) { *static_cast<std::shared_ptr<T>*>(a) = loaded; };
         return true;
     };

@@ -18,20 +18,9 @@ void AddResourceRef() {
     ValueCodec c;
     c.typeName = "Ref<" + ShortTypeName<T>() + "> resource";
     c.read = [](const nlohmann::json& j, ReadContext& ctx, ValueSetter& setter) {
-        if (j.is_null()) {
-            setter = [](void* a, BuildContext&) { *static_cast<Ref<T>*>(a) = nullptr; };
-            return true;
-        }
-        if (!j.is_object() || j.size() != 1 || !j.contains("resource") || !j["resource"].is_string()) {
-            ctx.Error("expected {\"resource\": \"path\"} or null, got " + ReadContext::Describe(j));
-            return false;
-        }
-        const std::string path = j["resource"].get<std::string>();
-        std::shared_ptr<T> loaded = Resources::Load<T>(path);
-        if (!loaded) {
-            ctx.Error("resource '" + path + "' (" + ShortTypeName<T>() + ") not found");
-            return false;
-        }
+        std::shared_ptr<T> loaded;
+        if (!ReadResourceValue<T>(j, ctx, loaded)) return false;
+        // The setter keeps the resource too, so a cached prefab's values outlive a cleared cache.
         setter = [loaded](void* a, BuildContext&) { *static_cast<Ref<T>*>(a) = Ref<T>(loaded.get()); };
         return true;
     };
