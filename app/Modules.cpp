@@ -25,7 +25,10 @@
 #include "modules/resolution/ResolutionTypes.h"
 #include "modules/screen_effect/ScreenEffectTypes.h"
 #include "modules/sound/SoundTypes.h"
+#include "shell/more_app/MoreAppTypes.h"
 #include "shell/popup/PopupTypes.h"
+#include "shell/scenes/HomeSceneTypes.h"
+#include "shell/scenes/StartScenesTypes.h"
 #include "shell/server/ServerManager.h"
 #include "shell/server/ServerTypes.h"
 #include "shell/utilities/CheckInternetConnect.h"
@@ -55,6 +58,9 @@ void RegisterAllTypes() {
     Module::Server::RegisterServerTypes(registry);
     Module::Popup::RegisterPopupTypes(registry);
     RegisterUtilitiesTypes(registry);
+    MoreApp::RegisterMoreAppTypes(registry);
+    Module::CommonScene::RegisterStartScenesTypes(registry);
+    Module::CommonScene::RegisterHomeSceneTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
@@ -96,6 +102,7 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     Tovix::Module::Localize::InstallLocalize();
     Tovix::Module::Server::ServerManager::Configure({service.service, service.service});
     CheckInternetConnect::Configure({service.probe, 10});
+    Tovix::Module::CommonScene::InstallStartScenes();
 }
 
 void ShutdownModules() { Engine::ShutdownStorage(); }

@@ -4,20 +4,14 @@
 #include "app/Backend.h"
 #include "app/Modules.h"
 #include "app/Options.h"
+#include "app/RoadLog.h"
 #include "engine/assets/AssetChecker.h"
-#include "engine/core/Action.h"
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
 
-// Until the game's own scenes exist, a run starts in this empty scene.
-constexpr const char* FIRST_SCENE = "Empty";
-
-void RegisterBuiltInScenes() {
-    Engine::SceneManager::RegisterScene("Empty", [] { Engine::GameObject::Create("Main Camera"); });
-}
+// The logo names the splash, the splash the home screen: a run starts where the app starts.
+constexpr const char* FIRST_SCENE = "0.Logo";
 
 }  // namespace
 
@@ -50,12 +44,7 @@ int main(int argc, char** argv) {
     App::GameStart start;
     start.installModules = [&] { App::InstallModules(core, assets, device, service); };
     start.loadFirstScene = [&] {
-        RegisterBuiltInScenes();
-        Engine::SceneManager::sceneLoaded().AddListener(
-            Engine::Action<std::string>::Unowned([](const std::string& name) {
-                std::printf("scene loaded: %s\n", name.c_str());
-                std::fflush(stdout);
-            }));
+        App::InstallRoadLog();
         return Engine::SceneManager::LoadSceneNow(core.scene.empty() ? FIRST_SCENE : core.scene);
     };
     start.shutdown = [] { App::ShutdownModules(); };

@@ -30,16 +30,25 @@ struct Pending {
     const TypeInfo* type;
 };
 
+TransformCopier& Copier() {
+    static TransformCopier copier;
+    return copier;
+}
+
 GameObject* CopyTree(const GameObject* from, Transform* parent, CopyContext& ctx, std::vector<Pending>& pending) {
     GameObject* to = parent ? GameObject::Create(from->name(), parent) : GameObject::Create(from->name());
     if (!from->activeSelf()) to->SetActive(false);
     to->layer = from->layer;
     to->tag = from->tag;
     const Transform* ft = from->transform();
+    {
+        Transform* plain = to->transform();
+        plain->SetLocalPosition(ft->localPosition());
+        plain->SetLocalRotation(ft->localRotation());
+        plain->SetLocalScale(ft->localScale());
+    }
+    if (Copier()) Copier()(*ft, *to);
     Transform* tt = to->transform();
-    tt->SetLocalPosition(ft->localPosition());
-    tt->SetLocalRotation(ft->localRotation());
-    tt->SetLocalScale(ft->localScale());
     ctx.remap[from] = to;
     ctx.remap[ft] = tt;
     for (int i = 0; i < from->componentCount(); ++i) {
@@ -124,6 +133,8 @@ GameObject* FromLive(const GameObject* original, Transform* parent, bool worldPo
 }
 
 }  // namespace
+
+void SetTransformCopier(TransformCopier copier) { Copier() = std::move(copier); }
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays) {
     return FromPrefab(prefab, parent, worldPositionStays, {});

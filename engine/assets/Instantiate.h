@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,12 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
                         bool worldPositionStays = false);
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+
+// How a copy of a live object takes over its template's transform beyond position, rotation and
+// scale: the UI module puts its rectangles here (anchors, pivot, size). Called for every copied
+// object before its components are added; it may replace the copy's transform.
+using TransformCopier = std::function<void(const Transform& from, GameObject& to)>;
+void SetTransformCopier(TransformCopier copier);
 
 // Copies the component's object and returns the copy's matching component.
 Component* InstantiateComponent(const Component* original, Transform* parent, bool worldPositionStays);

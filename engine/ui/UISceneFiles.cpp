@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/assets/EventBinding.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/assets/SceneFiles.h"
 #include "engine/assets/ValueCodecs.h"
 #include "engine/render/Camera.h"
@@ -209,6 +210,17 @@ void RegisterUISceneFiles() {
     if (done) return;
     done = true;
     SceneFiles::RegisterObjectBlock("rect", ReadRectBlock);
+    // A copy of a live UI object is shaped like its template.
+    SetTransformCopier([](const Transform& from, GameObject& to) {
+        const auto* rect = dynamic_cast<const RectTransform*>(&from);
+        if (!rect) return;
+        RectTransform* copy = EnsureRectTransform(&to);
+        copy->SetAnchorMin(rect->anchorMin());
+        copy->SetAnchorMax(rect->anchorMax());
+        copy->SetPivot(rect->pivot());
+        copy->SetSizeDelta(rect->sizeDelta());
+        copy->SetAnchoredPosition(rect->anchoredPosition());
+    });
     AddEnums();
     ValueCodecs::AddRecord<ColorBlock>("ColorBlock")
         .Field("normalColor", &ColorBlock::normalColor)

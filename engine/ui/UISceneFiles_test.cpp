@@ -78,6 +78,31 @@ TEST_F(UISceneFilesTest, ATemplateBuildsRectanglesAnchoredInTheCanvas) {
     EXPECT_EQ(button->onClick.GetListenerCount(), 1);
 }
 
+TEST_F(UISceneFilesTest, ACopyOfALiveObjectKeepsItsRectanglesAndItsReferencesToThem) {
+    const CompiledFile compiled = SceneFiles::CompilePrefab(POPUP, "popup.prefab.json");
+    ASSERT_TRUE(compiled.plan);
+    const Prefab prefab("Prefabs/popup", compiled.plan);
+    Canvas* canvas = MakeCanvas("canvas");
+    GameObject* original = Instantiate(prefab, canvas->transform());
+    GameObject* copy = Instantiate(original, canvas->transform());
+    StepFrames(1);
+
+    for (const char* path : {"Title", "Ok", "List", "List/Content"}) {
+        auto* from = RectTransform::Of(original->transform()->Find(path));
+        auto* to = RectTransform::Of(copy->transform()->Find(path));
+        ASSERT_NE(to, nullptr) << path;
+        EXPECT_EQ(to->anchorMin(), from->anchorMin()) << path;
+        EXPECT_EQ(to->anchorMax(), from->anchorMax()) << path;
+        EXPECT_EQ(to->pivot(), from->pivot()) << path;
+        EXPECT_EQ(to->sizeDelta(), from->sizeDelta()) << path;
+        EXPECT_EQ(to->anchoredPosition(), from->anchoredPosition()) << path;
+        EXPECT_EQ(to->rect().size(), from->rect().size()) << path;
+    }
+    EXPECT_EQ(copy->transform()->Find("List")->GetComponent<ScrollRect>()->content.Get(),
+              RectTransform::Of(copy->transform()->Find("List/Content")))
+        << "a reference to a rectangle of the template names the copy's";
+}
+
 TEST_F(UISceneFilesTest, AMisspeltRectangleKeyIsAFault) {
     const CompiledFile compiled =
         SceneFiles::CompilePrefab(R"({"root": {"name": "A", "rect": {"anchoredPositon": [1, 2]}}})", "a.prefab.json");

@@ -37,13 +37,12 @@ TEST_F(PopupShowcaseTest, EveryTemplateMakesItsPopupWithoutFaults) {
 TEST_F(PopupShowcaseTest, TemplatesAndSampleSceneReadWithoutFaults) {
     const Engine::AssetCheckReport report = Engine::CheckAssets(HOSPITAL_ASSETS_DIR);
     EXPECT_GE(report.prefabs, 12);
-    const char* ours[] = {"PopupResources/", "ModuleSample_Popup", "Popup",         "Kidslock",  "Review",  "Toast",
-                          "SimpleOneButton", "Exception",          "Advertisement", "Affiliate", "Setting", "Home",
-                          "Image4Button"};
+    // Faults name their file first: the popup templates and the sample scene are ours.
+    const char* ours[] = {"PopupResources/", "Scenes/ModuleSample_Popup"};
     std::string faults;
     for (const std::string& fault : report.faults)
-        for (const char* name : ours)
-            if (fault.find(name) != std::string::npos) {
+        for (const char* file : ours)
+            if (fault.rfind(file, 0) == 0) {
                 faults += fault + "\n";
                 break;
             }

@@ -11,12 +11,18 @@
 #include <sstream>
 
 #include "devtools/service_standin/StandinChild.h"
+#include "engine/assets/Assets.h"
+#include "engine/content/Content.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/net/Net.h"
 #include "engine/platform/device/AndroidBridge.h"
 #include "engine/platform/device/Device.h"
+#include "engine/platform/headless/HeadlessInput.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Storage.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UIModule.h"
 #include "modules/native/NativeTypes.h"
 #include "modules/native/desktop/DesktopPlugin.h"
 #include "shell/server/ServerManager.h"
@@ -102,6 +108,18 @@ std::vector<Recorded> Standin::Requests() const {
         out.push_back(std::move(r));
     }
     return out;
+}
+
+void ServiceTest::InstallSceneModules(const std::string& assetsDir) {
+    Engine::Headless::HeadlessInput::Install();
+    Engine::InstallRender();
+    Engine::InstallUI();
+    Engine::InstallTweens();
+    Engine::InstallAssets(assetsDir);
+    Engine::InstallContent();
+    auto& registry = Engine::TypeRegistry::Instance();
+    Engine::RegisterUITypes(registry);
+    Engine::RegisterContentTypes(registry);
 }
 
 void ServiceTest::SetUp() {

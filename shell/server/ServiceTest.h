@@ -68,6 +68,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // What the shell's scenes need besides the service: scripted pointer input, the drawing model,
+    // the UI, tweens, the assets folder and the engine's scene-file types.
+    static void InstallSceneModules(const std::string& assetsDir);
     // Points both endpoints at the address.
     static void UseService(const std::string& base, double requestTimeout = 30);
     // Steps frames until the condition holds; false after `maxFrames`.

@@ -1,0 +1,74 @@
+#include "app/RoadLog.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Action.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "shell/popup/PopupBase.h"
+#include "shell/popup/PopupManager.h"
+
+namespace App {
+
+namespace {
+
+using Tovix::Module::Popup::PopupManager;
+
+void Print(const std::string& line) {
+    std::printf("%6.2f s  %s\n", Engine::Time::unscaledTimeAsDouble(), line.c_str());
+    std::fflush(stdout);
+}
+
+// The texts a player reads on `object`, in drawing order.
+std::string VisibleTexts(const Engine::GameObject& object) {
+    std::string joined;
+    for (const Engine::Text* text : object.GetComponentsInChildren<Engine::Text>()) {
+        if (text->text.empty()) continue;
+        if (!joined.empty()) joined += " | ";
+        // One line per report, whatever the text's own line breaks.
+        for (char c : text->text) joined += c == '\n' ? ' ' : c;
+    }
+    return joined;
+}
+
+struct Seen {
+    std::unordered_set<int> popups;
+    std::unordered_set<int> toasts;
+};
+
+// Popups come and go through the one manager; a popup shown again after the one above it closed
+// is not new.
+void ReportNewPopups(Seen& seen) {
+    if (!PopupManager::Exist()) return;
+    PopupManager* manager = PopupManager::Instance();
+    if (const auto* top = manager->Top(); top && seen.popups.insert(top->GetInstanceID()).second)
+        Print("popup shown: " + top->gameObject()->name() + ": " + VisibleTexts(*top->gameObject()));
+    if (Engine::Transform* toasts = manager->toastRoot()) {
+        for (int i = 0; i < toasts->childCount(); ++i) {
+            Engine::GameObject* toast = toasts->GetChild(i)->gameObject();
+            if (!toast->activeInHierarchy()) continue;
+            const std::string message = VisibleTexts(*toast);
+            // A toast is built first and given its message a moment later.
+            if (message.empty() || !seen.toasts.insert(toast->GetInstanceID()).second) continue;
+            Print("toast shown: " + message);
+        }
+    }
+}
+
+}  // namespace
+
+void InstallRoadLog() {
+    Engine::SceneManager::sceneLoaded().AddListener(
+        Engine::Action<std::string>::Unowned([](const std::string& name) { Print("scene loaded: " + name); }));
+    static Seen seen;
+    seen = {};
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, "road log", [] { ReportNewPopups(seen); });
+}
+
+}  // namespace App

@@ -1,0 +1,211 @@
+// The launch road as a player meets it: the `hospital` program run headless against the service
+// stand-in on loopback, driven by input scripts, read back from what it prints.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color32.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "shell/server/ServiceTest.h"
+
+namespace {
+
+using Tovix::Module::Server::Testing::Standin;
+using Tovix::Module::Server::Testing::TempPath;
+using Tovix::Module::Server::Testing::UnusedLoopbackPort;
+
+// Centres of the controls, in screen pixels of the 1280 x 720 screen (origin top left).
+struct Point {
+    int x, y;
+};
+// The buttons of the start-up failures' popups, whose messages take two lines.
+constexpr Point EXCEPTION_BUTTON{640, 500};
+constexpr Point NOTIFICATION_BUTTON{640, 432};
+
+// A tap: press and release a tenth of a second later.
+class Script {
+public:
+    Script& Tap(double at, Point p) {
+        _text << at << " press " << p.x << ' ' << p.y << '\n' << at + 0.1 << " release " << p.x << ' ' << p.y << '\n';
+        return *this;
+    }
+    std::string Save(const std::string& tag) const {
+        const std::string path = TempPath(tag + ".input");
+        std::ofstream(path) << _text.str();
+        return path;
+    }
+
+private:
+    std::ostringstream _text;
+};
+
+// The game's own road script: a player who agrees, reads the three popups of the home screen and
+// plays (consent from 4.5 s, the home screen's popups from 8.5 s, play at 12.5 s).
+const std::string FIRST_RUN = std::string(HOSPITAL_ASSETS_DIR) + "/road/first_run.input";
+
+struct GameRun {
+    int status = -1;
+    std::string out;
+    // What followed "scene loaded: " and "popup shown: ", in order.
+    std::vector<std::string> scenes, popups;
+    bool quit = false;
+};
+
+GameRun Hospital(const std::string& arguments) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM +
+                                " --headless --language english " + arguments + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    run.status = pclose(pipe);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        for (auto [mark, list] : {std::pair{"scene loaded: ", &run.scenes}, std::pair{"popup shown: ", &run.popups}})
+            if (auto at = line.find(mark); at != std::string::npos) list->push_back(line.substr(at + std::strlen(mark)));
+        if (line.rfind("ran ", 0) == 0 && line.find("the game quit") != std::string::npos) run.quit = true;
+    }
+    return run;
+}
+
+// One player's device: the settings and the downloaded language packs stay between runs.
+struct Device {
+    std::string settings = TempPath("road-settings.db");
+    std::string packs = TempPath("road-packs");
+
+    std::string Arguments(const Standin& service, const std::string& more) const {
+        return "--service " + service.Base() + " --settings " + settings + " --device-store " + packs + " " + more;
+    }
+};
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+using Names = std::vector<std::string>;
+
+TEST(LaunchRoad, TheFirstRunAsksForConsentAndTheNextRunGoesStraightHome) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+
+    const GameRun first =
+        Hospital(device.Arguments(service, "--seconds 15 --input " + FIRST_RUN));
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro"})) << first.out;
+    ASSERT_EQ(first.popups.size(), 3u) << first.out;
+    EXPECT_TRUE(StartsWith(first.popups[0], "SimpleOneButton: Welcome to the hospital!")) << first.popups[0];
+    EXPECT_TRUE(StartsWith(first.popups[1], "Affiliate: ")) << first.popups[1];
+    EXPECT_TRUE(StartsWith(first.popups[2], "Advertisement: Come and visit the Dentist!")) << first.popups[2];
+
+    // The notice and the event wait a day, the promotion a new cycle: nothing comes again today.
+    const GameRun second = Hospital(device.Arguments(service, "--seconds 8"));
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.scenes, (Names{"0.Logo", "1.Splash", "3.Home"})) << second.out;
+    EXPECT_TRUE(second.popups.empty()) << second.out;
+}
+
+TEST(LaunchRoad, TheHomeScreenAsksForARatingOnTheThirdVisit) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    const GameRun first = Hospital(device.Arguments(service, "--seconds 13 --input " + FIRST_RUN));
+    ASSERT_EQ(first.popups.size(), 3u) << first.out;
+    const GameRun second = Hospital(device.Arguments(service, "--seconds 8"));
+    EXPECT_TRUE(second.popups.empty()) << second.out;
+    const GameRun third = Hospital(device.Arguments(service, "--seconds 8"));
+    ASSERT_EQ(third.popups.size(), 1u) << third.out;
+    EXPECT_TRUE(StartsWith(third.popups[0], "ReviewStar: Do you like our hospital?")) << third.popups[0];
+    const GameRun fourth = Hospital(device.Arguments(service, "--seconds 8"));
+    EXPECT_TRUE(fourth.popups.empty()) << fourth.out;
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> switches;
+    // "down": nothing answers at all; "init": the probe is answered, the service refuses.
+    const char* refused;
+    const char* popup;
+    Point button;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StartUpFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailure, ShowsItsPopupAndItsButtonQuits) {
+    const FailureCase& c = GetParam();
+    Standin service(c.switches);
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    std::string arguments = device.Arguments(service, "--seconds 20 --input " + Script().Tap(8, c.button).Save(c.name));
+    const std::string nobody = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+    // The last --service and --probe given win.
+    if (c.refused == std::string("down")) arguments += " --service " + nobody;
+    if (c.refused == std::string("init")) arguments += " --service " + nobody + " --probe " + service.Base();
+
+    const GameRun run = Hospital(arguments);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.scenes, (Names{"0.Logo", "1.Splash"})) << run.out;
+    ASSERT_EQ(run.popups.size(), 1u) << run.out;
+    EXPECT_TRUE(StartsWith(run.popups[0], c.popup)) << run.popups[0];
+    EXPECT_TRUE(run.quit) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LaunchRoad, StartUpFailure,
+    testing::Values(
+        FailureCase{"no_connection", {}, "down", "Exception: No internet connection. Please check your network.",
+                    EXCEPTION_BUTTON},
+        FailureCase{"init_refused", {}, "init", "Exception: Something went wrong.", EXCEPTION_BUTTON},
+        FailureCase{"success_false", {"--success-false"}, "", "Exception: Something went wrong.", EXCEPTION_BUTTON},
+        FailureCase{"maintenance", {"--maintenance", "now"}, "", "Exception: The hospital is getting tidied up.",
+                    EXCEPTION_BUTTON},
+        FailureCase{"forced_update", {"--force-update"}, "", "SimpleOneButton: A new version is here!",
+                    NOTIFICATION_BUTTON}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+bool Near(Engine::Color32 got, Engine::Color32 want, int tolerance = 6) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+TEST(LaunchRoad, TheHomeScreenShowsItsButtonsAndThePanelOfTheMakersApps) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    const std::string picture = TempPath("home.png");
+    const GameRun run = Hospital(device.Arguments(service, "--screenshot " + picture + " --scene 3.Home --seconds 1"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string error;
+    const auto image = Engine::SdlImage::LoadPng(picture, &error);
+    ASSERT_TRUE(image) << error;
+
+    struct Probe {
+        const char* what;
+        Point at;
+        Engine::Color32 expected;
+    } probes[] = {
+        {"the background", {1000, 420}, {0xb3, 0xe5, 0xfc, 255}},
+        {"the play button", {520, 560}, {0x66, 0xbb, 0x6a, 255}},
+        {"the settings button", {1165, 45}, {0xff, 0xd5, 0x4f, 255}},
+        {"the back button", {235, 45}, {0xef, 0x9a, 0x9a, 255}},
+        // The panel's pictures are the ones the service named, fetched from it.
+        {"the video channel's picture", {90, 70}, {230, 70, 70, 255}},
+        {"the first app's icon", {90, 210}, {240, 128, 128, 255}},
+        {"the second app's icon", {90, 370}, {128, 200, 240, 255}},
+        {"the more-apps button", {40, 640}, {0xff, 0xb7, 0x4d, 255}},
+    };
+    for (const Probe& p : probes) {
+        const Engine::Color32 got = image->At(p.at.x, p.at.y);
+        EXPECT_TRUE(Near(got, p.expected)) << p.what << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    }
+}
+
+}  // namespace
