@@ -29,10 +29,15 @@ struct Point {
 // The buttons of the start-up failures' popups, whose messages take two lines.
 constexpr Point EXCEPTION_BUTTON{640, 500};
 constexpr Point NOTIFICATION_BUTTON{640, 432};
+// The close button of the event and promotion popups.
+constexpr Point POPUP_CLOSE{884, 216};
+// The side panel's more-apps button spans y 620 to 700 at x 20 to 160.
+constexpr Point MORE_APPS_BUTTON_TOP_LEFT{90, 620};
 
 // A tap: press and release a tenth of a second later.
 class Script {
 public:
+    Script& Tap(double at, int x, int y) { return Tap(at, Point{x, y}); }
     Script& Tap(double at, Point p) {
         _text << at << " press " << p.x << ' ' << p.y << '\n' << at + 0.1 << " release " << p.x << ' ' << p.y << '\n';
         return *this;
@@ -112,6 +117,19 @@ TEST(LaunchRoad, TheFirstRunAsksForConsentAndTheNextRunGoesStraightHome) {
     EXPECT_TRUE(second.popups.empty()) << second.out;
 }
 
+TEST(LaunchRoad, TheEventAndThePromotionCloseWithTheirCloseButtonsAndTheChainGoesOn) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    Script script;
+    script.Tap(4.5, 360, 290).Tap(5.7, 360, 400).Tap(6.9, 640, 525);  // consent
+    script.Tap(8.5, 640, 410);                                        // the notice's OK
+    script.Tap(9.7, POPUP_CLOSE).Tap(10.9, POPUP_CLOSE).Tap(12.5, 640, 560);
+    const GameRun run = Hospital(device.Arguments(service, "--seconds 14 --input " + script.Save("close")));
+    ASSERT_EQ(run.popups.size(), 3u) << run.out;
+    EXPECT_EQ(run.scenes.back(), "04.Intro") << run.out;
+}
+
 TEST(LaunchRoad, TheHomeScreenAsksForARatingOnTheThirdVisit) {
     Standin service;
     ASSERT_TRUE(service.Started()) << service.StartOutput();
@@ -170,6 +188,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"forced_update", {"--force-update"}, "", "SimpleOneButton: A new version is here!",
                     NOTIFICATION_BUTTON}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(LaunchRoad, TheMoreAppsButtonOpensThePageOfTheMakersApps) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    // A press shrinks the button about its centre, so a release anywhere well inside it still lands
+    // on it. Each press on a fresh device: the third launch of one would ask for a rating first.
+    for (int y : {635, 660, 685}) {
+        Device device;
+        const size_t before = service.Requests().size();
+        const GameRun run = Hospital(device.Arguments(
+            service, "--scene 3.Home --seconds 4 --input " +
+                         Script().Tap(2.5, MORE_APPS_BUTTON_TOP_LEFT.x, y).Save("more" + std::to_string(y))));
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto requests = service.Requests();
+        int pages = 0;
+        for (size_t i = before; i < requests.size(); ++i)
+            if (requests[i].path == "/rpc/mobile/mirafu/main/more_app/v2/") ++pages;
+        EXPECT_EQ(pages, 1) << "pressed at y " << y;
+    }
+}
 
 bool Near(Engine::Color32 got, Engine::Color32 want, int tolerance = 6) {
     return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
