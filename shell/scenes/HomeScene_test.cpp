@@ -677,12 +677,10 @@ TEST_F(HomeSceneTest, ButtonCentresOnTheScreen) {
     FetchInit(standin);
     HomeScene* home = Enter();
     ASSERT_NE(home, nullptr);
-    auto print = [](const char* name, const Engine::Component* part, bool onScreen = true) {
+    auto print = [](const char* name, const Engine::Component* part) {
         const Engine::Vector2 p = ScriptPoint(part);
         std::printf("%-22s %4.0f %4.0f\n", name, p.x, p.y);
-        if (onScreen) {
-            EXPECT_TRUE(p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720) << name;
-        }
+        EXPECT_TRUE(p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720) << name;
     };
     Settle();
     print("play", home->playButton.Get());
@@ -693,8 +691,7 @@ TEST_F(HomeSceneTest, ButtonCentresOnTheScreen) {
     TopAs<Popup::Scripts::Types::SimpleOneButton>()->confirmButton->OnComplete();
     ASSERT_TRUE(StepUntil([] { return TopKind() == "affiliate"; }));
     Settle();
-    // The stand-in's event picture is 800 pixels tall: its button hangs below a 720-pixel screen.
-    print("affiliate button", TopAs<Popup::Affiliate>()->confirmButton.Get(), false);
+    print("affiliate button", TopAs<Popup::Affiliate>()->confirmButton.Get());
     print("affiliate exit", Top()->exitButton.Get());
     Top()->exitButton->OnComplete();
     ASSERT_TRUE(StepUntil([] { return TopKind() == "promotion"; }));
