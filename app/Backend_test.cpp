@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/ProgramRun.h"
 #include "engine/platform/sdl/DrawCheckScene.h"
 #include "engine/platform/sdl/SdlImage.h"
 
@@ -14,22 +15,12 @@ namespace {
 using Engine::Color;
 using Engine::DrawCheckScene;
 
-struct ChildRun {
-    int status = -1;
-    std::string out;
-};
+using App::Testing::Near;
+using App::Testing::ProgramRun;
 
-// The program as a player's shell would start it, without any display.
-ChildRun Hospital(const std::string& arguments) {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM + " " + arguments +
-                                " --settings " + HOSPITAL_TEST_SETTINGS + "/screenshot.db --language english 2>&1";
-    ChildRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    run.status = pclose(pipe);
-    return run;
+ProgramRun Hospital(const std::string& arguments) {
+    return App::Testing::RunProgram(arguments + " --settings " + HOSPITAL_TEST_SETTINGS +
+                                    "/screenshot.db --language english");
 }
 
 std::string Picture(const char* name) {
@@ -38,12 +29,6 @@ std::string Picture(const char* name) {
     const auto path = dir / name;
     std::filesystem::remove(path);
     return path.string();
-}
-
-bool Near(const Engine::Color32& got, const Color& want, int tolerance = 6) {
-    const Engine::Color32 w(want);
-    return std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance &&
-           std::abs(got.b - w.b) <= tolerance;
 }
 
 struct ProbeCase {
@@ -55,7 +40,7 @@ struct ProbeCase {
 
 TEST(Screenshot, TheProgramDrawsTheSceneAfterItsVirtualSecondsIntoAPng) {
     const std::string path = Picture("check.png");
-    const ChildRun run = Hospital("--screenshot " + path + " --scene DrawCheck --seconds 1");
+    const ProgramRun run = Hospital("--screenshot " + path + " --scene DrawCheck --seconds 1");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("scene loaded: DrawCheck"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("screenshot after 1.00 virtual seconds (60 frames): " + path), std::string::npos) << run.out;
@@ -75,23 +60,24 @@ TEST(Screenshot, TheProgramDrawsTheSceneAfterItsVirtualSecondsIntoAPng) {
         {"the button", DrawCheckScene::BUTTON_EDGE, DrawCheckScene::YELLOW},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(Near(image->At(static_cast<int>(c.at.x), static_cast<int>(c.at.y)), c.expected)) << c.name;
+        EXPECT_TRUE(Near(image->At(static_cast<int>(c.at.x), static_cast<int>(c.at.y)), Engine::Color32(c.expected)))
+            << c.name;
 }
 
 TEST(Screenshot, ThePictureHasTheScreensSize) {
     const std::string path = Picture("small.png");
-    const ChildRun run = Hospital("--screenshot " + path + " --scene DrawCheck --size 640x480");
+    const ProgramRun run = Hospital("--screenshot " + path + " --scene DrawCheck --size 640x480");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto image = Engine::SdlImage::LoadPng(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 640);
     EXPECT_EQ(image->height, 480);
-    EXPECT_TRUE(Near(image->At(5, 240), DrawCheckScene::BACKGROUND));
+    EXPECT_TRUE(Near(image->At(5, 240), Engine::Color32(DrawCheckScene::BACKGROUND)));
 }
 
 TEST(Screenshot, AnUnknownSceneWritesNoPicture) {
     const std::string path = Picture("none.png");
-    const ChildRun run = Hospital("--screenshot " + path + " --scene Nowhere");
+    const ProgramRun run = Hospital("--screenshot " + path + " --scene Nowhere");
     EXPECT_NE(run.status, 0) << run.out;
     EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramRun.h"
 #include "engine/math/Color32.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "shell/server/ServiceTest.h"
 
 namespace {
 
+using App::Testing::Near;
 using Tovix::Module::Server::Testing::Standin;
 using Tovix::Module::Server::Testing::TempPath;
 using Tovix::Module::Server::Testing::UnusedLoopbackPort;
@@ -65,14 +66,10 @@ struct GameRun {
 };
 
 GameRun Hospital(const std::string& arguments) {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM +
-                                " --headless --language english " + arguments + " 2>&1";
+    const App::Testing::ProgramRun program = App::Testing::RunProgram("--headless --language english " + arguments);
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    run.status = pclose(pipe);
+    run.status = program.status;
+    run.out = program.out;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         for (auto [mark, list] : {std::pair{"scene loaded: ", &run.scenes}, std::pair{"popup shown: ", &run.popups}})
@@ -207,11 +204,6 @@ TEST(LaunchRoad, TheMoreAppsButtonOpensThePageOfTheMakersApps) {
             if (requests[i].path == "/rpc/mobile/mirafu/main/more_app/v2/") ++pages;
         EXPECT_EQ(pages, 1) << "pressed at y " << y;
     }
-}
-
-bool Near(Engine::Color32 got, Engine::Color32 want, int tolerance = 6) {
-    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-           std::abs(got.b - want.b) <= tolerance;
 }
 
 TEST(LaunchRoad, TheHomeScreenShowsItsButtonsAndThePanelOfTheMakersApps) {

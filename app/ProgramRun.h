@@ -1,0 +1,37 @@
+#pragma once
+
+// Test support: the `hospital` program run as a player's shell would start it, without any
+// display, and the pixels of the pictures it draws.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/math/Color32.h"
+
+namespace App::Testing {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;  // standard output and error, interleaved
+};
+
+inline ProgramRun RunProgram(const std::string& arguments) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM + " " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    run.status = pclose(pipe);
+    return run;
+}
+
+// Drawn colours differ from the asked ones by rounding and blending only.
+inline bool Near(Engine::Color32 got, Engine::Color32 want, int tolerance = 6) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance;
+}
+
+}  // namespace App::Testing
