@@ -100,6 +100,8 @@ TEST_F(MoreAppPageTest, FirstPageShowsBannersDotsAndRowsInViewOrderAndLogsTheSho
                                    ->GetComponent<Engine::Image>();
         return image->sprite && image->sprite->texture() && image->sprite->texture()->width() > 0;
     }));
+    // The logs are sent without waiting for an answer: they are counted once they reach the stand-in.
+    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::LOG_SHOW_PATH) >= 2; }));
     StepFrames(5);
     EXPECT_EQ(SortedLogs(standin, ServerManager::LOG_SHOW_PATH), (std::vector<std::string>{"0,1,0,0,", "0,1,1,0,"}));
 }
@@ -142,8 +144,12 @@ TEST_F(MoreAppPageTest, RepliesWithoutBannersOrWithoutAnythingStillShowThePage) 
         if (!c.carousel) {
             EXPECT_TRUE(page->loopBanner->bannerList.empty());
         }
-        StepFrames(10);
         // The show logs hit the same faulty service; they are sent all the same.
+        const size_t sent = c.switches[0] == "--status" ? 1 : c.showLogs.size();
+        EXPECT_TRUE(StepUntil([&] {
+            return CountRequests(standin, ServerManager::LOG_SHOW_PATH) >= static_cast<int>(sent);
+        }));
+        StepFrames(10);
         if (c.switches[0] == "--status") {
             EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH), 1);
         } else {

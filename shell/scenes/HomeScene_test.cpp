@@ -293,6 +293,14 @@ TEST_F(HomeSceneTest, ChainShowsNoticeEventsPromotionThenRatingEachAfterTheOneBe
     EXPECT_EQ(TopAs<Popup::ReviewStar>()->titleText->text, "Do you like our hospital?");
     EXPECT_EQ(PlayerPrefs::GetInt("review_count"), 4);
 
+    // The logs are sent without waiting for an answer: they are counted once all have reached the stand-in.
+    EXPECT_TRUE(StepUntil([&] {
+        return CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "show") > 0 &&
+               CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "click") > 0 &&
+               CountRequests(standin, ServerManager::LOG_SHOW_PATH, "home", "1") > 0 &&
+               CountRequests(standin, ServerManager::LOG_SHOW_PATH, "popup_package", "com.tovix.dentist") > 0 &&
+               CountRequests(standin, ServerManager::LOG_CLICK_PATH, "click_package", "com.tovix.dentist") > 0;
+    }));
     StepSeconds(1);
     EXPECT_EQ(CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "show"), 1);
     EXPECT_EQ(CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "click"), 1);
@@ -556,6 +564,7 @@ TEST_F(HomeSceneTest, WithoutAStartUpReplyThePanelHidesAndTheRequestIsRepeatedOn
     ASSERT_NE(home->sideAds.Get(), nullptr);
     EXPECT_FALSE(home->sideAds->gameObject()->activeSelf());
     EXPECT_EQ(TopKind(), "stars") << "notice, events and promotion pass on; the rating runs";
+    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::INIT_PATH) > 0; }));
     StepSeconds(3);
     EXPECT_EQ(CountRequests(standin, ServerManager::INIT_PATH), 1);
     EXPECT_FALSE(ServerManager::Instance()->initResponse().has_value());
