@@ -98,14 +98,7 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
 void AddBackendOptions(OptionParser& parser, BackendSettings& s) {
     parser.AddValue("--screenshot", "PATH",
                     "run --seconds N of virtual time, then draw that frame offscreen into a PNG (no display needed)",
-                    [&s](const std::string& v, std::string& error) {
-                        if (v.empty()) {
-                            error = "expected a file to write";
-                            return false;
-                        }
-                        s.screenshotPath = v;
-                        return true;
-                    });
+                    NonEmpty(s.screenshotPath, "expected a file to write"));
     parser.AddFlag("--window", "open a window even where no display is named", [&s] { s.forceWindow = true; });
 }
 

@@ -28,23 +28,9 @@ void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
                         }
                         return true;
                     });
-    parser.AddValue("--scene", "NAME", "first scene to load", [&s](const std::string& v, std::string& error) {
-        if (v.empty()) {
-            error = "expected a scene name";
-            return false;
-        }
-        s.scene = v;
-        return true;
-    });
+    parser.AddValue("--scene", "NAME", "first scene to load", NonEmpty(s.scene, "expected a scene name"));
     parser.AddValue("--input", "FILE", "headless: replay timed pointer events (SECONDS press|move|release X Y)",
-                    [&s](const std::string& v, std::string& error) {
-                        if (v.empty()) {
-                            error = "expected a file";
-                            return false;
-                        }
-                        s.inputScript = v;
-                        return true;
-                    });
+                    NonEmpty(s.inputScript, "expected a file"));
     parser.AddValue("--size", "WxH", "screen size in pixels (default 1280x720)",
                     [&s](const std::string& v, std::string& error) {
                         int w = 0, h = 0;

@@ -14,14 +14,7 @@ void AddDeviceOptions(OptionParser& parser, DeviceSettings& s) {
                         return true;
                     });
     parser.AddValue("--package", "NAME", "the app's package name, sent to the service in release runs",
-                    [&s](const std::string& v, std::string& error) {
-                        if (v.empty()) {
-                            error = "expected a package name";
-                            return false;
-                        }
-                        s.package = v;
-                        return true;
-                    });
+                    NonEmpty(s.package, "expected a package name"));
     parser.AddFlag("--debug-build", "run as a debug build (test package name, service log, packaged bundles)",
                    [&s] { s.debugBuild = true; });
 }

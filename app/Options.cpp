@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <sstream>
+#include <utility>
 
 namespace App {
 
@@ -47,6 +48,17 @@ bool OptionParser::Parse(int argc, char** argv, std::string& error) const {
         }
     }
     return true;
+}
+
+OptionParser::Apply NonEmpty(std::string& target, std::string whyEmpty) {
+    return [&target, whyEmpty = std::move(whyEmpty)](const std::string& v, std::string& error) {
+        if (v.empty()) {
+            error = whyEmpty;
+            return false;
+        }
+        target = v;
+        return true;
+    };
 }
 
 std::string OptionParser::Help(const std::string& program) const {

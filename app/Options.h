@@ -28,6 +28,9 @@ private:
     std::vector<Option> _options;
 };
 
+// Applies a value by storing it in `target`; an empty value is refused with `whyEmpty`.
+OptionParser::Apply NonEmpty(std::string& target, std::string whyEmpty);
+
 // What the core of the program reads from the command line.
 struct CoreSettings {
     bool headless = false;

@@ -14,17 +14,6 @@ OptionParser::Apply Address(std::string& target) {
         return true;
     };
 }
-
-OptionParser::Apply Path(std::string& target) {
-    return [&target](const std::string& v, std::string& error) {
-        if (v.empty()) {
-            error = "expected a path";
-            return false;
-        }
-        target = v;
-        return true;
-    };
-}
 }  // namespace
 
 void AddServiceOptions(OptionParser& parser, ServiceSettings& s) {
@@ -33,9 +22,9 @@ void AddServiceOptions(OptionParser& parser, ServiceSettings& s) {
     parser.AddValue("--probe", "URL", "the connectivity probe's address (default: the service address)",
                     Address(s.probe));
     parser.AddValue("--device-store", "DIR", "where this desktop keeps downloaded language packs",
-                    Path(s.deviceStore));
+                    NonEmpty(s.deviceStore, "expected a path"));
     parser.AddValue("--push-log", "FILE", "append the local notifications the game registers to this file",
-                    Path(s.localPushLog));
+                    NonEmpty(s.localPushLog, "expected a path"));
 }
 
 }  // namespace App

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/assets/Assets.h"
@@ -13,8 +14,9 @@
 namespace Engine {
 
 namespace {
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+// A file of that extension with a name before it.
+bool HasExtension(const std::string& file, std::string_view extension) {
+    return file.size() > extension.size() && file.ends_with(extension);
 }
 }  // namespace
 
@@ -32,10 +34,10 @@ AssetCheckReport CheckAssets(const std::string& assetsDir) {
     std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
         CompiledFile compiled;
-        if (EndsWith(f, ".scene.json")) {
+        if (HasExtension(f, ".scene.json")) {
             ++report.scenes;
             compiled = SceneFiles::CompileSceneFile(f);
-        } else if (EndsWith(f, ".prefab.json")) {
+        } else if (HasExtension(f, ".prefab.json")) {
             ++report.prefabs;
             compiled = SceneFiles::CompilePrefabFile(f);
         } else {

@@ -20,11 +20,6 @@ namespace {
 
 bool g_installed = false;
 
-std::string LastPart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void RegisterBuiltInLoaders() {
     Resources::RegisterLoader<Prefab>("prefab", ".prefab.json", [](const ResourceData& d) -> std::shared_ptr<Prefab> {
         CompiledFile compiled = SceneFiles::CompilePrefab(d.bytes, d.file);
@@ -36,7 +31,7 @@ void RegisterBuiltInLoaders() {
     });
     for (const char* ext : {".txt", ".json", ".xml", ".csv", ".bytes"}) {
         Resources::RegisterLoader<TextAsset>("text", ext, [](const ResourceData& d) {
-            return std::make_shared<TextAsset>(TextAsset{LastPart(d.path), d.bytes});
+            return std::make_shared<TextAsset>(TextAsset{LastPathPart(d.path), d.bytes});
         });
     }
     Resources::RegisterLoader<DataAsset>("data", ".json", [](const ResourceData& d) -> std::shared_ptr<DataAsset> {
@@ -45,7 +40,7 @@ void RegisterBuiltInLoaders() {
             Debug::LogError(d.file + ": not valid JSON.");
             return nullptr;
         }
-        return std::make_shared<DataAsset>(DataAsset{LastPart(d.path), std::move(data)});
+        return std::make_shared<DataAsset>(DataAsset{LastPathPart(d.path), std::move(data)});
     });
 }
 

@@ -35,10 +35,6 @@ ResourceState& R() {
     return r;
 }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -48,6 +44,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     s << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return s.str();
+}
+
+std::string LastPathPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void Resources::AddLoader(std::type_index type, const std::string& kind, const std::string& extension,
@@ -162,7 +163,7 @@ std::string Resources::MatchExtension(std::type_index type, const std::string& f
     if (kind == R().kinds.end()) return {};
     std::string best;
     for (const auto& [ext, load] : kind->second.loaders)
-        if (ext.size() > best.size() && fileName.size() > ext.size() && EndsWith(fileName, ext)) best = ext;
+        if (ext.size() > best.size() && fileName.size() > ext.size() && fileName.ends_with(ext)) best = ext;
     return best;
 }
 

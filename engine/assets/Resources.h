@@ -15,6 +15,10 @@ struct ResourceData {
     std::string file;       // where the bytes came from, for messages ("PopupResources/Sound/DefaultButton.wav")
     std::string extension;  // the loader's extension that matched (".wav", ".prefab.json")
     std::string bytes;
+
+    // Whether the bytes came from a file of the assets folder, not from a bundle (only those have
+    // files beside them).
+    bool fromAssetsFolder() const { return file == path + extension; }
 };
 
 // Resources by path without extension under the assets folder. Every module plugs in a loader per
@@ -85,5 +89,8 @@ private:
 
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// The last part of a resource path: what the game calls the resource by.
+std::string LastPathPart(const std::string& path);
 
 }  // namespace Engine

@@ -30,8 +30,7 @@ SceneFileSource::SceneFileSource() {
     const fs::path dir = fs::path(Resources::root()) / SCENE_FOLDER;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
-        if (file.size() > ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0)
-            _names.push_back(file.substr(0, file.size() - ext.size()));
+        if (file.size() > ext.size() && file.ends_with(ext)) _names.push_back(file.substr(0, file.size() - ext.size()));
     }
     std::sort(_names.begin(), _names.end());
 }

@@ -395,16 +395,7 @@ private:
                 continue;
             }
             const std::string& path = o["path"].get_ref<const std::string&>();
-            std::vector<int> found{root};
-            if (!path.empty()) {
-                for (const std::string& part : Split(path)) {
-                    std::vector<int> next;
-                    for (int f : found)
-                        for (int c : _plan.nodes[static_cast<size_t>(f)].children)
-                            if (_plan.nodes[static_cast<size_t>(c)].name == part) next.push_back(c);
-                    found = std::move(next);
-                }
-            }
+            const std::vector<int> found = path.empty() ? std::vector<int>{root} : Descend({root}, Split(path), 0);
             ReadContext ctx = instance;
             ctx.objectPath = path.empty() ? instance.objectPath : instance.objectPath + "/" + path;
             if (found.size() != 1) {
@@ -458,6 +449,18 @@ private:
                   " to override");
     }
 
+    // The objects reached from `found` by following the child names parts[first], parts[first + 1], ...
+    std::vector<int> Descend(std::vector<int> found, const std::vector<std::string>& parts, size_t first) const {
+        for (size_t p = first; p < parts.size(); ++p) {
+            std::vector<int> next;
+            for (int f : found)
+                for (int c : _plan.nodes[static_cast<size_t>(f)].children)
+                    if (_plan.nodes[static_cast<size_t>(c)].name == parts[p]) next.push_back(c);
+            found = std::move(next);
+        }
+        return found;
+    }
+
     void Resolve() {
         _plan.targets.assign(_references.size(), RefTarget{});
         for (size_t i = 0; i < _references.size(); ++i) {
@@ -467,13 +470,7 @@ private:
             const auto parts = Split(r.path);
             for (size_t t = 0; t < scope.tops.size(); ++t)
                 if (scope.topNames[t] == parts[0]) found.push_back(scope.tops[t]);
-            for (size_t p = 1; p < parts.size(); ++p) {
-                std::vector<int> next;
-                for (int f : found)
-                    for (int c : _plan.nodes[static_cast<size_t>(f)].children)
-                        if (_plan.nodes[static_cast<size_t>(c)].name == parts[p]) next.push_back(c);
-                found = std::move(next);
-            }
+            found = Descend(std::move(found), parts, 1);
             if (found.empty()) {
                 _errors.push_back(r.where + ": reference '" + r.path + "' does not resolve");
                 continue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AssetsTest.h"
+#include "engine/assets/ValueCodecs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -292,6 +293,18 @@ TEST_F(SceneFilesTest, AFieldTypeWithoutACodecIsAFault) {
     EXPECT_EQ(
         compiled.errors,
         (std::vector<std::string>{"Scenes/T.scene.json: A: Odd.opaque: no value codec for the field's type Opaque"}));
+}
+
+TEST_F(SceneFilesTest, ARegisteredReferenceCodecIsKeptWhenAnotherModuleAddsTheSameType) {
+    // A module of its own (as the UI's rectangles) registers Ref<Mover> its way; a later module
+    // that also points at movers must not replace it with the plain one.
+    const ValueCodec plain = *ValueCodecs::Find<Ref<Mover>>();
+    ValueCodec own = plain;
+    own.typeName = "Ref<Mover> (own)";
+    ValueCodecs::Add(typeid(Ref<Mover>), own);
+    ValueCodecs::AddRef<Mover>();
+    EXPECT_EQ(ValueCodecs::Find<Ref<Mover>>()->typeName, "Ref<Mover> (own)");
+    ValueCodecs::Add(typeid(Ref<Mover>), plain);
 }
 
 TEST_F(SceneFilesTest, ReferencesMayPointForwardAndNamesNeedNotBeUnique) {

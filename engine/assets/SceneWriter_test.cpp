@@ -40,5 +40,20 @@ TEST_F(SceneWriterTest, ReferencesAreWrittenAsPathsInsideAndNullOutside) {
     EXPECT_TRUE(alone["objects"][0]["components"][0]["fields"]["other"].is_null());
 }
 
+TEST_F(SceneWriterTest, FloatsAreWrittenInTheirShortestForm) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Everything"));
+    GameObject* holder = GameObject::Find("Holder");
+    auto* everything = holder->GetComponent<Everything>();
+    ASSERT_NE(everything, nullptr);
+    everything->speed = 0.1f;
+    everything->v3 = Vector3(0.3f, -2.7f, 1e-7f);
+    holder->transform()->SetLocalPosition(Vector3(0.1f, 0.2f, 0));
+    const nlohmann::json dump = DumpObjects({holder});
+    const nlohmann::json& object = dump["objects"][0];
+    EXPECT_EQ(object["components"][0]["fields"]["speed"].dump(), "0.1");
+    EXPECT_EQ(object["components"][0]["fields"]["v3"].dump(), "[0.3,-2.7,1e-07]");
+    EXPECT_EQ(object["transform"]["position"].dump(), "[0.1,0.2,0.0]");
+}
+
 }  // namespace
 }  // namespace Engine::AssetsTesting

@@ -27,16 +27,6 @@ std::unordered_map<std::type_index, ValueCodec>& Codecs() {
     return codecs;
 }
 
-// Floats are written in their shortest form ("0.1", not 0.10000000149011612).
-json FloatJson(float f) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-    if (ec != std::errc()) return static_cast<double>(f);
-    double d = 0;
-    std::from_chars(buffer, end, d);
-    return d;
-}
-
 bool Floats(const json& j, float* out, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -58,7 +48,7 @@ bool Tangent(const json& j, float& out) {
 
 json TangentJson(float f) {
     if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    return FloatJson(f);
+    return ShortestFloatJson(f);
 }
 
 int HexDigit(char c) {
@@ -118,6 +108,22 @@ bool Integer(const json& j, T& out) {
 
 }  // namespace
 
+json ShortestFloatJson(float f) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+    if (ec != std::errc()) return static_cast<double>(f);
+    double d = 0;
+    std::from_chars(buffer, end, d);
+    return d;
+}
+
+json ResourceValueJson(const void* resource) {
+    if (!resource) return nullptr;
+    auto path = Resources::PathOf(resource);
+    if (!path) return nullptr;
+    return {{"resource", *path}};
+}
+
 void ValueCodecs::Add(std::type_index type, ValueCodec codec) { Codecs().insert_or_assign(type, std::move(codec)); }
 
 const ValueCodec* ValueCodecs::Find(std::type_index type) {
@@ -149,7 +155,7 @@ void RegisterCoreCodecs() {
             v = j.get<float>();
             return true;
         },
-        FloatJson);
+        ShortestFloatJson);
     V::AddValue<double>(
         "double", "a number",
         [](const json& j, double& v) {
@@ -175,7 +181,7 @@ void RegisterCoreCodecs() {
             return true;
         },
         [](const Vector2& v) {
-            return json::array({FloatJson(v.x), FloatJson(v.y)});
+            return json::array({ShortestFloatJson(v.x), ShortestFloatJson(v.y)});
         });
     V::AddValue<Vector3>(
         "Vector3", "[x, y] or [x, y, z]",
@@ -186,7 +192,7 @@ void RegisterCoreCodecs() {
             return true;
         },
         [](const Vector3& v) {
-            return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+            return json::array({ShortestFloatJson(v.x), ShortestFloatJson(v.y), ShortestFloatJson(v.z)});
         });
     V::AddValue<Vector4>(
         "Vector4", "[x, y, z, w]",
@@ -197,7 +203,8 @@ void RegisterCoreCodecs() {
             return true;
         },
         [](const Vector4& v) {
-            return json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z), FloatJson(v.w)});
+            return json::array(
+                {ShortestFloatJson(v.x), ShortestFloatJson(v.y), ShortestFloatJson(v.z), ShortestFloatJson(v.w)});
         });
     V::AddValue<Quaternion>(
         "Quaternion", "[x, y, z, w] or {\"euler\": [x, y, z]}",
@@ -214,10 +221,12 @@ void RegisterCoreCodecs() {
             return true;
         },
         [](const Quaternion& q) {
-            return json::array({FloatJson(q.x), FloatJson(q.y), FloatJson(q.z), FloatJson(q.w)});
+            return json::array(
+                {ShortestFloatJson(q.x), ShortestFloatJson(q.y), ShortestFloatJson(q.z), ShortestFloatJson(q.w)});
         });
     V::AddValue<Color>("Color", "[r, g, b(, a)] or \"#rrggbb(aa)\"", ParseColor, [](const Color& c) {
-        return json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
+        return json::array(
+            {ShortestFloatJson(c.r), ShortestFloatJson(c.g), ShortestFloatJson(c.b), ShortestFloatJson(c.a)});
     });
     V::AddValue<Rect>(
         "Rect", "[x, y, width, height]",
@@ -228,16 +237,17 @@ void RegisterCoreCodecs() {
             return true;
         },
         [](const Rect& r) {
-            return json::array({FloatJson(r.x), FloatJson(r.y), FloatJson(r.width), FloatJson(r.height)});
+            return json::array({ShortestFloatJson(r.x), ShortestFloatJson(r.y), ShortestFloatJson(r.width),
+                                ShortestFloatJson(r.height)});
         });
     V::AddValue<AnimationCurve>("AnimationCurve", "a list of keys [time, value(, inTangent, outTangent)] in time order",
                                 ParseCurve, [](const AnimationCurve& c) {
                                     json out = json::array();
                                     for (const Keyframe& k : c.keys) {
                                         if (k.inTangent == 0 && k.outTangent == 0) {
-                                            out.push_back({FloatJson(k.time), FloatJson(k.value)});
+                                            out.push_back({ShortestFloatJson(k.time), ShortestFloatJson(k.value)});
                                         } else {
-                                            out.push_back({FloatJson(k.time), FloatJson(k.value),
+                                            out.push_back({ShortestFloatJson(k.time), ShortestFloatJson(k.value),
                                                            TangentJson(k.inTangent), TangentJson(k.outTangent)});
                                         }
                                     }

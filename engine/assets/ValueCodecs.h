@@ -62,6 +62,7 @@ public:
     template <class E>
     static void AddEnum(const std::string& typeName, std::vector<std::pair<std::string, E>> names);
     // Ref<T> and std::vector<Ref<T>>: T is GameObject, Transform or a registered component type.
+    // Keeps a Ref<T> codec already there (a module's own, or one registered by another module).
     template <class T>
     static void AddRef();
     // std::shared_ptr<T> and std::vector<std::shared_ptr<T>> of a resource kind, loaded at check
@@ -83,6 +84,14 @@ public:
 // resource that does not load is reported through ctx and gives false.
 template <class T>
 bool ReadResourceValue(const nlohmann::json& j, ReadContext& ctx, std::shared_ptr<T>& out);
+
+// The {"resource": "path"} a resource value is written as; null for none, or for one that was not
+// loaded by path.
+nlohmann::json ResourceValueJson(const void* resource);
+
+// A float as the shortest number that reads back as the same float: 0.1f is written 0.1, not
+// 0.10000000149011612.
+nlohmann::json ShortestFloatJson(float f);
 
 // Registers the built-in codecs (done on first use; calling it again does nothing).
 void RegisterCoreCodecs();
@@ -243,6 +252,7 @@ const GameObject* OwnerObject(const T* target) {
 template <class T>
 void ValueCodecs::AddRef() {
     static_assert(std::is_base_of_v<Object, T>);
+    if (Find<Ref<T>>()) return;
     ValueCodec c;
     c.typeName = "Ref<" + ShortTypeName<T>() + ">";
     c.read = [](const nlohmann::json& j, ReadContext& ctx, ValueSetter& setter) {
@@ -312,12 +322,8 @@ void ValueCodecs::AddResource() {
     c.copy = [](const void* from, void* to, CopyContext&) {
         *static_cast<std::shared_ptr<T>*>(to) = *static_cast<const std::shared_ptr<T>*>(from);
     };
-    c.write = [](const void* v, WriteContext&) -> nlohmann::json {
-        const auto& p = *static_cast<const std::shared_ptr<T>*>(v);
-        if (!p) return nullptr;
-        auto path = Resources::PathOf(p.get());
-        if (!path) return nullptr;
-        return {{"resource", *path}};
+    c.write = [](const void* v, WriteContext&) {
+        return ResourceValueJson(static_cast<const std::shared_ptr<T>*>(v)->get());
     };
     Add(typeid(std::shared_ptr<T>), std::move(c));
     AddVectorOf<std::shared_ptr<T>>();

@@ -145,6 +145,10 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
+    // Scene data and copies write the fields directly: hold them to what the setters allow, or
+    // the timeline and the mixer would run on a speed they cannot play.
+    SetVolume(_volume);
+    SetPitch(_pitch);
     if (playOnAwake && _clip) Play();
 }
 

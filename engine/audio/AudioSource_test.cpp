@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,49 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsASceneSourceWithTheFieldsTheSceneGave) 
     EXPECT_TRUE(source->loop());
     EXPECT_EQ(source->volume(), 0.5f);
 }
+
+struct SceneFieldCase {
+    const char* name;
+    float volume, pitch;          // as the scene file gave them
+    float heldVolume, heldPitch;  // as the source plays them
+    friend void PrintTo(const SceneFieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SceneFieldCase kSceneFieldCases[] = {
+    {"InRangeStayAsTheyAre", 0.25f, 1.5f, 0.25f, 1.5f},
+    {"NegativePitchStandsStill", 1.0f, -1.0f, 1.0f, 0.0f},
+    {"PitchPastTheTopIsTheTop", 1.0f, 7.0f, 1.0f, 3.0f},
+    {"NotANumberFallsBack", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0f,
+     1.0f},
+    {"LoudIsFullVolume", 4.0f, 1.0f, 1.0f, 1.0f},
+};
+
+class SceneFields : public AudioSourceTest, public ::testing::WithParamInterface<SceneFieldCase> {};
+
+TEST_P(SceneFields, AreHeldToWhatTheSettersAllowAndMixWithinTheClip) {
+    const SceneFieldCase& c = GetParam();
+    auto sink = std::make_unique<RecordingAudioSink>();
+    RecordingAudioSink* out = sink.get();
+    Mixer::SetSink(std::move(sink));
+    const TypeInfo* type = TypeRegistry::Instance().Find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    GameObject* go = GameObject::Create("music");
+    go->SetActive(false);
+    auto* source = static_cast<AudioSource*>(go->AttachComponent(type->create()));
+    auto clip = AudioClip::FromSamples("tone", std::vector<float>(4800, 0.5f), 1, 48000);
+    *static_cast<Ref<AudioClip>*>(type->FindField("clip")->address(*source)) = clip.get();
+    *static_cast<float*>(type->FindField("volume")->address(*source)) = c.volume;
+    *static_cast<float*>(type->FindField("pitch")->address(*source)) = c.pitch;
+    go->SetActive(true);
+    EXPECT_EQ(source->volume(), c.heldVolume);
+    EXPECT_EQ(source->pitch(), c.heldPitch);
+    // A tenth of a second of clip, mixed for half a second: the stream never reads past it.
+    StepFrames(FPS / 2);
+    EXPECT_LE(out->Peak(0, out->endFrame()), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, SceneFields, ::testing::ValuesIn(kSceneFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Engine

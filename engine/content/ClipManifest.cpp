@@ -5,7 +5,6 @@
 
 #include "engine/assets/CodecContext.h"
 #include "engine/assets/Resources.h"
-#include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "engine/assets/Resources.h"
-#include "engine/content/JsonValue.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/FontLibrary.h"
 

@@ -32,9 +32,4 @@ nlohmann::json WritePlainValue(const void* value, std::type_index type) {
     return codec->write(value, ctx);
 }
 
-std::string LastPathPart(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace Engine

@@ -29,7 +29,4 @@ nlohmann::json WritePlainValue(const T& value) {
     return WritePlainValue(&value, typeid(T));
 }
 
-// The last part of a resource path: what the game calls the resource by.
-std::string LastPathPart(const std::string& path);
-
 }  // namespace Engine

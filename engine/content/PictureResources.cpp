@@ -32,9 +32,6 @@ std::optional<SpriteDescription> ReadDescriptionFile(const std::string& file, co
     return d;
 }
 
-// Bytes read from the assets folder, not from a bundle (only those have files beside them).
-bool FromAssetsFolder(const ResourceData& d) { return d.file == d.path + d.extension; }
-
 std::shared_ptr<Texture2D> DecodePicture(const ResourceData& d) {
     auto texture = Texture2D::Create(1, 1);
     texture->name = d.file;  // names the file in the decoder's error
@@ -47,7 +44,7 @@ std::shared_ptr<Texture2D> DecodePicture(const ResourceData& d) {
 // The file beside the picture, else the table's entry, else the defaults; nullopt when the file
 // beside it is faulty, so that a slip in it shows as a missing picture rather than a wrong one.
 std::optional<SpriteDescription> DescriptionFor(const ResourceData& d) {
-    if (FromAssetsFolder(d)) {
+    if (d.fromAssetsFolder()) {
         const std::string file = d.path + DESCRIPTION_EXTENSION;
         if (auto text = Resources::ReadAssetFile(file)) return ReadDescriptionFile(file, *text);
     }

@@ -43,12 +43,8 @@ void AddTextureResource() {
     c.copy = [](const void* from, void* to, CopyContext&) {
         *static_cast<std::shared_ptr<Texture>*>(to) = *static_cast<const std::shared_ptr<Texture>*>(from);
     };
-    c.write = [](const void* v, WriteContext&) -> nlohmann::json {
-        const auto& p = *static_cast<const std::shared_ptr<Texture>*>(v);
-        if (!p) return nullptr;
-        auto path = Resources::PathOf(p.get());
-        if (!path) return nullptr;
-        return {{"resource", *path}};
+    c.write = [](const void* v, WriteContext&) {
+        return ResourceValueJson(static_cast<const std::shared_ptr<Texture>*>(v)->get());
     };
     ValueCodecs::Add(typeid(std::shared_ptr<Texture>), std::move(c));
     ValueCodecs::AddVectorOf<std::shared_ptr<Texture>>();

@@ -27,13 +27,7 @@ void AddResourceRef() {
     c.copy = [](const void* from, void* to, CopyContext&) {
         *static_cast<Ref<T>*>(to) = *static_cast<const Ref<T>*>(from);
     };
-    c.write = [](const void* v, WriteContext&) -> nlohmann::json {
-        const T* target = static_cast<const Ref<T>*>(v)->Get();
-        if (!target) return nullptr;
-        auto path = Resources::PathOf(target);
-        if (!path) return nullptr;
-        return {{"resource", *path}};
-    };
+    c.write = [](const void* v, WriteContext&) { return ResourceValueJson(static_cast<const Ref<T>*>(v)->Get()); };
     ValueCodecs::Add(typeid(Ref<T>), std::move(c));
     ValueCodecs::AddVectorOf<Ref<T>>();
 }

@@ -19,7 +19,7 @@ std::shared_ptr<SkeletonData> ReadSkeleton(const ResourceData& d) {
         return nullptr;
     }
     // Bundle asset names are no asset paths; only files of the assets folder are shared.
-    if (d.file == d.path + d.extension) SkeletonDataLibrary::Add(d.path, result.data);
+    if (d.fromAssetsFolder()) SkeletonDataLibrary::Add(d.path, result.data);
     return std::const_pointer_cast<SkeletonData>(result.data);
 }
 

@@ -7,7 +7,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ClipManifest.h"
-#include "engine/content/JsonValue.h"
 
 namespace Engine {
 

@@ -137,8 +137,11 @@ void BeginFrame() {
 
 void ApplyQueue() {
     InputState& s = S();
-    std::vector<Channel> waiting;
-    std::deque<InputEvent> kept;
+    // Runs every frame: the lists keep their storage, so a steady frame allocates nothing.
+    static std::vector<Channel> waiting;
+    static std::deque<InputEvent> kept;
+    waiting.clear();
+    kept.clear();
     for (const InputEvent& e : s.queue) {
         const Channel c = ChannelOf(e);
         if (std::find(waiting.begin(), waiting.end(), c) != waiting.end()) {
@@ -148,6 +151,7 @@ void ApplyQueue() {
         if (Apply(e) == EApplied::Changed) waiting.push_back(c);
     }
     s.queue.swap(kept);
+    kept.clear();
 }
 
 // Exact comparison: the engine reports any movement, however small (no jitter threshold).

@@ -31,16 +31,6 @@ std::optional<int> HexDigit(char c) {
     return std::nullopt;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
-
 std::optional<Color32> ParseHex(std::string_view hex) {
     const size_t n = hex.size();
     if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
@@ -69,6 +59,16 @@ void AppendHex(std::string& out, std::uint8_t value) {
 }
 
 }  // namespace
+
+bool ColorUtility::EqualsIgnoreCase(std::string_view text, std::string_view name) {
+    if (text.size() != name.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i]) return false;
+    }
+    return true;
+}
 
 bool ColorUtility::TryParseHtmlString(std::string_view text, Color& color) {
     if (!text.empty() && text.front() == '#') {

@@ -18,6 +18,9 @@ struct ColorUtility {
     // "RRGGBBAA" / "RRGGBB": upper-case hex, no '#', channels rounded to bytes.
     static std::string ToHtmlStringRGBA(const Color& color);
     static std::string ToHtmlStringRGB(const Color& color);
+    // ASCII letters of `text` in any case against a lower-case `name`, as colour and tag names
+    // are matched.
+    static bool EqualsIgnoreCase(std::string_view text, std::string_view name);
 };
 
 }  // namespace Engine

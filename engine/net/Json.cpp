@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -296,35 +297,26 @@ void WriteText(std::string& out, std::string_view value) {
     out += json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void WriteSigned(std::string& out, int64_t value) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
-}
-
-void WriteUnsigned(std::string& out, uint64_t value) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
-}
-
-void WriteFloat(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
+namespace {
+// The shortest text that reads back as the same number; JSON has no infinities or NaN.
+template <class T>
+void WriteNumber(std::string& out, T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            out += "null";
+            return;
+        }
     }
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
 }
+}  // namespace
 
-void WriteDouble(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    out += ShortestDouble(value);
-}
+void WriteSigned(std::string& out, int64_t value) { WriteNumber(out, value); }
+void WriteUnsigned(std::string& out, uint64_t value) { WriteNumber(out, value); }
+void WriteFloat(std::string& out, float value) { WriteNumber(out, value); }
+void WriteDouble(std::string& out, double value) { WriteNumber(out, value); }
 
 }  // namespace JsonDetail
 

@@ -120,6 +120,13 @@ NetState& S() {
     static NetState state;
     return state;
 }
+
+// Ends every transfer in flight as aborted, without calling anyone back.
+void AbortInFlight(NetState& s) {
+    std::vector<InFlight> aborted = std::move(s.inFlight);
+    s.inFlight.clear();
+    for (InFlight& f : aborted) NetAccess::Finish(*f.request, EWebResult::ConnectionError, 0, {}, ABORTED);
+}
 }  // namespace
 
 void InstallNet() {
@@ -133,10 +140,7 @@ void InstallNet() {
 IWebTransport* Net::SetTransport(std::unique_ptr<IWebTransport> transport) {
     InstallNet();
     NetState& s = S();
-    std::vector<InFlight> aborted = std::move(s.inFlight);
-    s.inFlight.clear();
-    for (InFlight& f : aborted) NetAccess::Finish(*f.request, EWebResult::ConnectionError, 0, {}, ABORTED);
-    aborted.clear();
+    AbortInFlight(s);
     s.transport = std::move(transport);
     return &s.Transport();
 }
@@ -261,16 +265,13 @@ void Net::Poll() {
 
 void Net::Reset() {
     NetState& s = S();
-    std::vector<InFlight> aborted = std::move(s.inFlight);
-    s.inFlight.clear();
-    for (InFlight& f : aborted) NetAccess::Finish(*f.request, EWebResult::ConnectionError, 0, {}, ABORTED);
+    AbortInFlight(s);
     std::vector<NetState::Unsent> unsent = std::move(s.unsent);
     s.unsent.clear();
     for (auto& u : unsent)
         if (auto r = u.request.lock(); r && !r->isSent())
             NetAccess::Finish(*r, EWebResult::ConnectionError, 0, {}, ABORTED);
     s.finished.clear();
-    aborted.clear();
     s.transport.reset();
     s.nextId = 1;
 }

@@ -251,6 +251,30 @@ TEST_F(NetTest, AnEngineResetAbortsEverythingWithoutCallingBack) {
     // The fake went with the reset; the next request would use libcurl, so stop here.
 }
 
+TEST_F(NetTest, ReplacingTheTransportAbortsWhatTheOldOneCarriedWithoutCallingBack) {
+    fake->Answer(EWebMethod::Get, URL_A, Hang());
+    Caller* c = MakeCaller();
+    auto inFlight = WebRequest::Get(URL_A);
+    inFlight->OnCompleted(c->Heard("a"));
+    c->StartCoroutine(c->CAwait(inFlight, "a"));
+    StepFrames(1);
+    ASSERT_EQ(Net::InFlightCount(), 1);
+
+    FakeWebTransport* next = Net::UseTransport(std::make_unique<FakeWebTransport>());
+    fake = next;
+    EXPECT_EQ(inFlight->error(), "aborted");
+    EXPECT_EQ(Net::InFlightCount(), 0);
+    next->Answer(EWebMethod::Get, URL_B, Answer("fresh"));
+    auto after = WebRequest::Get(URL_B);
+    after->OnCompleted(c->Heard("b"));
+    StepFrames(2);
+    // Only the new transport's answer is called back (the poll runs before routines resume);
+    // the aborted request's routine wakes in the same frame.
+    EXPECT_EQ(c->notes, (std::vector<std::string>{"cb b:fresh@2", "a:aborted@2"}));
+    ASSERT_EQ(next->sent().size(), 1u);
+    EXPECT_EQ(next->sent()[0].url, URL_B);
+}
+
 struct StatusCase {
     const char* name;
     long status;

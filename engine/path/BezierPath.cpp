@@ -7,6 +7,15 @@
 
 namespace Engine {
 
+namespace {
+
+Vector3 Cubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float u) {
+    const float v = 1.0f - u;
+    return p0 * (v * v * v) + p1 * (3.0f * v * v * u) + p2 * (3.0f * v * u * u) + p3 * (u * u * u);
+}
+
+}  // namespace
+
 int BezierPath::segmentCount() const {
     return controlPoints.size() < 4 ? 0 : static_cast<int>((controlPoints.size() - 1) / 3);
 }
@@ -23,10 +32,7 @@ Vector3 BezierPath::GetSegmentPoint(int segment, float u) const {
     segment = std::clamp(segment, 0, n - 1);
     u = Mathf::Clamp01(u);
     const size_t i = static_cast<size_t>(segment) * 3;
-    const Vector3 p0 = ControlPosition(i), p1 = ControlPosition(i + 1), p2 = ControlPosition(i + 2),
-                  p3 = ControlPosition(i + 3);
-    const float v = 1.0f - u;
-    return p0 * (v * v * v) + p1 * (3.0f * v * v * u) + p2 * (3.0f * v * u * u) + p3 * (u * u * u);
+    return Cubic(ControlPosition(i), ControlPosition(i + 1), ControlPosition(i + 2), ControlPosition(i + 3), u);
 }
 
 float BezierPath::Sample(int resolution) const {
@@ -34,11 +40,15 @@ float BezierPath::Sample(int resolution) const {
     const int n = segmentCount();
     _samples.clear();
     _lengths.clear();
-    _samples.push_back(GetSegmentPoint(0, 0.0f));
+    _samples.push_back(ControlPosition(0));
     _lengths.push_back(0.0f);
     for (int s = 0; s < n; ++s) {
+        // The segment's control points once per call, not once per sample.
+        const size_t i = static_cast<size_t>(s) * 3;
+        const Vector3 p0 = ControlPosition(i), p1 = ControlPosition(i + 1), p2 = ControlPosition(i + 2),
+                      p3 = ControlPosition(i + 3);
         for (int k = 1; k <= resolution; ++k) {
-            const Vector3 p = GetSegmentPoint(s, static_cast<float>(k) / static_cast<float>(resolution));
+            const Vector3 p = Cubic(p0, p1, p2, p3, static_cast<float>(k) / static_cast<float>(resolution));
             _lengths.push_back(_lengths.back() + Vector3::Distance(_samples.back(), p));
             _samples.push_back(p);
         }

@@ -7,6 +7,16 @@
 namespace Engine {
 
 void Mesh::SetVertices(const std::vector<Vector3>& vertices) {
+    // Every triangle index is below the current count; only a shorter list can break that.
+    if (vertices.size() < _vertices.size()) {
+        for (int i : _triangles) {
+            if (static_cast<size_t>(i) >= vertices.size()) {
+                Debug::LogError("Mesh '" + name + "': " + std::to_string(vertices.size()) +
+                                " vertices are fewer than the triangles use (index " + std::to_string(i) + ").");
+                return;
+            }
+        }
+    }
     _vertices = vertices;
     RecalculateBounds();
     ++_version;

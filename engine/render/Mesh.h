@@ -24,7 +24,8 @@ public:
 
     const std::vector<Vector3>& vertices() const { return _vertices; }
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
-    // Also recomputes the bounds.
+    // Also recomputes the bounds. Fewer vertices than the triangles use logs an error and leaves
+    // the vertices as they were (clear the mesh or set the triangles first).
     void SetVertices(const std::vector<Vector3>& vertices);
     const std::vector<int>& triangles() const { return _triangles; }
     // Three indices per triangle, each below the vertex count; anything else logs an error and

@@ -44,6 +44,24 @@ TEST_F(MeshTest, TrianglesPointingPastTheVerticesAreRefused) {
     EXPECT_EQ(CountLogged(ELogType::Error), 2);
 }
 
+TEST_F(MeshTest, FewerVerticesThanTheTrianglesUseAreRefused) {
+    auto mesh = MakeWeb(1);
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    EXPECT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(mesh->vertexCount(), 5);
+    mesh->RecalculateNormals();
+    EXPECT_EQ(mesh->normals().size(), 5u);
+
+    // Emptied first, or with triangles that fit, the smaller mesh is taken.
+    mesh->SetTriangles({0, 1, 2});
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    EXPECT_EQ(mesh->vertexCount(), 3);
+    mesh->Clear();
+    mesh->SetVertices({{0, 0, 0}});
+    EXPECT_EQ(mesh->vertexCount(), 1);
+    EXPECT_EQ(CountLogged(ELogType::Error), 1);
+}
+
 TEST_F(MeshTest, NormalsOfAFlatMeshFaceTheCamera) {
     auto mesh = Mesh::Create();
     mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});

@@ -189,17 +189,18 @@ bool Texture2D::CopyPixels(const Texture2D& source, int srcX, int srcY, int bloc
     if (!source.CheckBlock(srcX, srcY, blockWidth, blockHeight, "CopyPixels") ||
         !destination.CheckBlock(dstX, dstY, blockWidth, blockHeight, "CopyPixels"))
         return false;
-    if (&source == &destination) {
-        // A copy within one texture may overlap: read the whole block first.
-        const std::vector<Color32> block = source.GetPixels32Block(srcX, srcY, blockWidth, blockHeight);
-        destination.SetPixels32(dstX, dstY, blockWidth, blockHeight, block);
-    } else {
-        for (int row = 0; row < blockHeight; ++row) {
-            const auto from = source._pixels.begin() + static_cast<std::ptrdiff_t>(srcY + row) * source._width + srcX;
-            const auto to =
-                destination._pixels.begin() + static_cast<std::ptrdiff_t>(dstY + row) * destination._width + dstX;
-            std::copy_n(from, blockWidth, to);
-        }
+    // A copy within one texture may overlap: read the whole block first. Like a GPU copy, it
+    // works on pictures that are not readable.
+    const bool sameTexture = &source == &destination;
+    std::vector<Color32> block;
+    if (sameTexture) block = source.GetPixels32Block(srcX, srcY, blockWidth, blockHeight);
+    for (int row = 0; row < blockHeight; ++row) {
+        const auto from = sameTexture
+                              ? block.begin() + static_cast<std::ptrdiff_t>(row) * blockWidth
+                              : source._pixels.begin() + static_cast<std::ptrdiff_t>(srcY + row) * source._width + srcX;
+        const auto to =
+            destination._pixels.begin() + static_cast<std::ptrdiff_t>(dstY + row) * destination._width + dstX;
+        std::copy_n(from, blockWidth, to);
     }
     destination.BumpVersion();
     return true;

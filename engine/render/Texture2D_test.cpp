@@ -127,6 +127,23 @@ TEST_F(Texture2DTest, CopyWithinOneTextureReadsTheBlockFirst) {
     EXPECT_EQ(out[2].r, 2);
 }
 
+TEST_F(Texture2DTest, CopiesReachPicturesThatAreNoLongerReadable) {
+    auto t = Texture2D::Create(3, 1);
+    t->SetPixels32({Color32(1, 0, 0, 255), Color32(2, 0, 0, 255), Color32(3, 0, 0, 255)});
+    t->Apply(false, true);
+    auto other = Texture2D::Create(3, 1);
+    other->Apply(false, true);
+    ASSERT_TRUE(Texture2D::CopyPixels(*t, 0, 0, 2, 1, *t, 1, 0));
+    ASSERT_TRUE(Texture2D::CopyPixels(*t, 0, 0, 3, 1, *other, 0, 0));
+    EXPECT_EQ(CountLogged(ELogType::Error), 0);
+    for (const Texture2D* tex : {t.get(), other.get()}) {
+        const auto& out = tex->pixelData();
+        EXPECT_EQ(out[0].r, 1);
+        EXPECT_EQ(out[1].r, 1);
+        EXPECT_EQ(out[2].r, 2);
+    }
+}
+
 TEST_F(Texture2DTest, PngDecodesExactlyWithTheTopRowLast) {
     const auto png = EncodeTestPicture(false);
     ASSERT_FALSE(png.empty());

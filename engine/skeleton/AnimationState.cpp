@@ -34,7 +34,9 @@ void AnimationState::Warn(const std::string& what) const { Debug::LogWarning("Sk
 
 const Animation* AnimationState::Find(std::string_view animationName) const {
     if (animationName == Animation::EMPTY_NAME) return &Animation::Empty();
-    return _data->FindAnimation(animationName);
+    const Animation* animation = _data->FindAnimation(animationName);
+    if (animation == nullptr) Warn("no animation named \"" + std::string(animationName) + "\"");
+    return animation;
 }
 
 AnimationState::Track* AnimationState::TrackAt(int track, bool create) {
@@ -55,10 +57,7 @@ TrackEntryPtr AnimationState::NewEntry(int track, const Animation& animation, bo
 
 TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view animationName, bool loop) {
     const Animation* animation = Find(animationName);
-    if (animation == nullptr) {
-        Warn("no animation named \"" + std::string(animationName) + "\"");
-        return nullptr;
-    }
+    if (animation == nullptr) return nullptr;
     return SetAnimation(track, *animation, loop);
 }
 
@@ -73,10 +72,7 @@ TrackEntryPtr AnimationState::SetAnimation(int track, const Animation& animation
 
 TrackEntryPtr AnimationState::AddAnimation(int track, std::string_view animationName, bool loop, float delay) {
     const Animation* animation = Find(animationName);
-    if (animation == nullptr) {
-        Warn("no animation named \"" + std::string(animationName) + "\"");
-        return nullptr;
-    }
+    if (animation == nullptr) return nullptr;
     return AddAnimation(track, *animation, loop, delay);
 }
 
@@ -142,10 +138,7 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
 
 float AnimationState::GetAnimationDuration(std::string_view animationName) const {
     const Animation* animation = Find(animationName);
-    if (animation == nullptr) {
-        Warn("no animation named \"" + std::string(animationName) + "\"");
-        return 0;
-    }
+    if (animation == nullptr) return 0;
     return animation->duration;
 }
 

@@ -100,6 +100,7 @@ private:
         std::vector<PropertyKey> toSetup;  // keyed by entries replaced since the last Apply
     };
 
+    // The animation of that name ("<empty>" included); none, with a warning, when there is none.
     const Animation* Find(std::string_view animationName) const;
     Track* TrackAt(int track, bool create);
     TrackEntryPtr NewEntry(int track, const Animation& animation, bool loop);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/math/ColorUtility.h"
 
 namespace Engine {
 
@@ -41,11 +44,18 @@ float Number(const Json& obj, const char* key, float fallback, const std::string
     return v->get<float>();
 }
 
+// A count or index from the file; one an int cannot hold is a fault of the file.
+int WholeNumber(double value, const std::string& where, const std::string& what) {
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+        Fail(where, what + " is out of range");
+    return static_cast<int>(value);
+}
+
 int Integer(const Json& obj, const char* key, int fallback, const std::string& where) {
     const Json* v = Member(obj, key);
     if (v == nullptr) return fallback;
     if (!v->is_number()) Fail(where, Quoted(key) + " should be a number, got " + v->type_name());
-    return v->is_number_integer() ? v->get<int>() : static_cast<int>(v->get<double>());
+    return WholeNumber(v->get<double>(), where, Quoted(key));
 }
 
 std::string Text(const Json& obj, const char* key, const std::string& fallback, const std::string& where) {
@@ -86,23 +96,12 @@ std::vector<float> Numbers(const Json& obj, const char* key, const std::string& 
     return out;
 }
 
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
-}
-
-// "RRGGBBAA" or "RRGGBB" (alpha 1).
+// "RRGGBBAA" or "RRGGBB" (alpha 1), without the '#' of the HTML form.
 Color ParseColor(const std::string& hex, const std::string& where) {
-    if (hex.size() != 8 && hex.size() != 6) Fail(where, "expected a colour \"RRGGBBAA\", got " + Quoted(hex));
-    float ch[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < hex.size() / 2; ++i) {
-        const int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) Fail(where, "expected a colour \"RRGGBBAA\", got " + Quoted(hex));
-        ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return {ch[0], ch[1], ch[2], ch[3]};
+    Color color;
+    if ((hex.size() != 8 && hex.size() != 6) || !ColorUtility::TryParseHtmlString("#" + hex, color))
+        Fail(where, "expected a colour \"RRGGBBAA\", got " + Quoted(hex));
+    return color;
 }
 
 Color ColorMember(const Json& obj, const char* key, const Color& fallback, const std::string& where) {
@@ -341,10 +340,10 @@ private:
         size_t k = 0;
         for (int vertex = 0; vertex < att.vertexCount; ++vertex) {
             if (k >= v.size()) Fail(where, "weighted vertices end early");
-            const int bones = static_cast<int>(v[k++]);
+            const int bones = WholeNumber(v[k++], where, "a weighted vertex's bone count");
             for (int j = 0; j < bones; ++j) {
                 if (k + 4 > v.size()) Fail(where, "weighted vertices end early");
-                const int bone = static_cast<int>(v[k]);
+                const int bone = WholeNumber(v[k], where, "a weighted vertex's bone");
                 if (bone < 0 || static_cast<size_t>(bone) >= _data->bones.size())
                     Fail(where, "vertex weighted to bone " + std::to_string(bone) + ", which does not exist");
                 v[k + 1] *= _scale;

@@ -139,6 +139,8 @@ TEST(SkeletonJson, BrokenFilesGiveNoDataAndSayWhatIsWrong) {
         {"bad_colour", "broken_color.json", "expected a colour"},
         {"top_is_array", "broken_top_array.json", "expected a JSON object at the top"},
         {"no_such_file", "no_such_file.json", "cannot be opened"},
+        {"count_beyond_int", "broken_huge_count.json", "\"vertexCount\" is out of range"},
+        {"bone_beyond_int", "broken_weighted_bone.json", "a weighted vertex's bone is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +149,35 @@ TEST(SkeletonJson, BrokenFilesGiveNoDataAndSayWhatIsWrong) {
         EXPECT_EQ(r.data, nullptr);
         EXPECT_NE(r.error.find(c.file), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+}
+
+TEST(SkeletonJson, ColoursAreEightOrSixHexDigitsWithoutAHash) {
+    struct ColourCase {
+        const char* text;
+        bool reads;
+        Color color;
+    };
+    const ColourCase cases[] = {
+        {"80Ff0040", true, Color(128 / 255.0f, 1, 0, 64 / 255.0f)},
+        {"0a141e", true, Color(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1)},
+        {"#80ff0040", false, {}},
+        {"fff", false, {}},
+        {"ff00zz", false, {}},
+        {"orange", false, {}},  // a colour name of the right length
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text =
+            R"({ "bones": [ { "name": "root" } ], "slots": [ { "name": "s", "bone": "root", "color": ")" +
+            std::string(c.text) + R"(" } ] })";
+        SkeletonLoadResult r = SkeletonJson::ReadText(text, "colour.json");
+        ASSERT_EQ(static_cast<bool>(r), c.reads) << r.error;
+        if (c.reads) {
+            EXPECT_EQ(r.data->slots[0].color, c.color);
+        } else {
+            EXPECT_NE(r.error.find("slot \"s\": expected a colour"), std::string::npos) << r.error;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 namespace {
@@ -80,6 +82,25 @@ TEST(Ease, EveryEaseStartsAtZeroAndEndsAtOne) {
         const EEase ease = static_cast<EEase>(i);
         EXPECT_NEAR(Ease::Evaluate(ease, 0.0f), 0.0f, 1e-6f) << Ease::Name(ease);
         EXPECT_NEAR(Ease::Evaluate(ease, 1.0f), 1.0f, 1e-6f) << Ease::Name(ease);
+    }
+}
+
+// Each family's out ease is its in ease turned round, and its in-out ease is point-symmetric
+// about the middle; checked across both halves, so a slip in either branch of a curve shows.
+TEST(Ease, OutMirrorsInAndInOutIsSymmetric) {
+    for (int family = static_cast<int>(EEase::InSine); family <= static_cast<int>(EEase::InBounce); family += 3) {
+        const EEase in = static_cast<EEase>(family);
+        const EEase out = static_cast<EEase>(family + 1);
+        const EEase inOut = static_cast<EEase>(family + 2);
+        const std::string_view shape = Ease::Name(in).substr(2);
+        ASSERT_EQ(Ease::Name(out), "Out" + std::string(shape));
+        ASSERT_EQ(Ease::Name(inOut), "InOut" + std::string(shape));
+        for (const float t : {0.05f, 0.2f, 0.35f, 0.45f, 0.55f, 0.7f, 0.9f}) {
+            EXPECT_NEAR(Ease::Evaluate(out, t), 1.0f - Ease::Evaluate(in, 1.0f - t), 1e-5f)
+                << Ease::Name(out) << " " << t;
+            EXPECT_NEAR(Ease::Evaluate(inOut, t), 1.0f - Ease::Evaluate(inOut, 1.0f - t), 1e-5f)
+                << Ease::Name(inOut) << " " << t;
+        }
     }
 }
 

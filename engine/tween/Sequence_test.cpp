@@ -12,15 +12,9 @@
 namespace Engine {
 namespace {
 
+using Testing::TweenedValue;
 using Testing::TweenTest;
 using Strings = std::vector<std::string>;
-
-struct Value {
-    float v = 0.0f;
-    Tween To(float end, double duration) {
-        return Tweens::To([this] { return v; }, [this](float x) { v = x; }, end, duration).SetEase(EEase::Linear);
-    }
-};
 
 // The touch guide of the stage tools: a start callback, a 0.8 s pulse (four 0.2 s legs to 1.1x
 // and back) with its sound, an end callback, a 4 s wait before all of it, endless.
@@ -68,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Sequence, GuideTimeline, ::testing::ValuesIn(guideCases
 
 // Where each operation puts its element, read from the frame in which the element starts.
 TEST_F(TweenTest, OperationsPlaceElementsOnTheTimeline) {
-    Value a, b, c, d, e;
+    TweenedValue a, b, c, d, e;
     Sequence s = Tweens::NewSequence();
     s.Append(a.To(1, 1.0).OnStart(Note("a")));       // 0..1
     s.Join(b.To(1, 0.5).OnStart(Note("b")));         // with a: 0..0.5
@@ -85,7 +79,7 @@ TEST_F(TweenTest, OperationsPlaceElementsOnTheTimeline) {
 }
 
 TEST_F(TweenTest, SequenceStartsWhenMadeAndIsFixedFromItsFirstAdvance) {
-    Value a, b;
+    TweenedValue a, b;
     Sequence s = Tweens::NewSequence().Append(a.To(1, 1.0));
     s.Append(b.To(1, 1.0));  // same frame: still open
     StepFrames(1);
@@ -101,7 +95,7 @@ TEST_F(TweenTest, SequenceStartsWhenMadeAndIsFixedFromItsFirstAdvance) {
 }
 
 TEST_F(TweenTest, OnlyANewFreeTweenCanBeAdded) {
-    Value a;
+    TweenedValue a;
     Tween running = a.To(1, 1.0);
     StepFrames(1);
     Sequence s = Tweens::NewSequence();
@@ -125,7 +119,7 @@ TEST_F(TweenTest, CallbackAtZeroFiresOnEveryLoopIncludingTheFirst) {
 }
 
 TEST_F(TweenTest, NestedTweensCaptureWhenReachedAndRestartLoopsReplayFromThoseStarts) {
-    Value x;
+    TweenedValue x;
     Sequence s = Tweens::NewSequence();
     s.Append(x.To(5, 1.0));
     s.Append(x.To(10, 1.0));  // its start (5) is read when the playhead reaches it
@@ -144,7 +138,7 @@ TEST_F(TweenTest, NestedTweensCaptureWhenReachedAndRestartLoopsReplayFromThoseSt
 
 TEST_F(TweenTest, RestartLoopPutsTheStartBackBeforeALeadingWait) {
     // The hand of a drag guide: back at its spot when the loop restarts, not when its move begins.
-    Value hand;
+    TweenedValue hand;
     Sequence s = Tweens::NewSequence();
     s.AppendInterval(0.5);
     s.Append(hand.To(4, 0.5));
@@ -156,7 +150,7 @@ TEST_F(TweenTest, RestartLoopPutsTheStartBackBeforeALeadingWait) {
 }
 
 TEST_F(TweenTest, YoyoSequencePlaysTheTimelineBack) {
-    Value x;
+    TweenedValue x;
     Sequence s = Tweens::NewSequence();
     s.Append(x.To(2, 1.0));
     s.Append(x.To(4, 1.0));
@@ -171,7 +165,7 @@ TEST_F(TweenTest, YoyoSequencePlaysTheTimelineBack) {
 }
 
 TEST_F(TweenTest, SequenceEaseRemapsTheWholeTimelineNestedEasesStay) {
-    Value a, b;
+    TweenedValue a, b;
     Sequence s = Tweens::NewSequence();
     s.Append(a.To(1, 1.0));  // linear
     s.Append(b.To(1, 1.0).SetEase(EEase::OutQuad));
@@ -185,14 +179,14 @@ TEST_F(TweenTest, SequenceEaseRemapsTheWholeTimelineNestedEasesStay) {
 }
 
 TEST_F(TweenTest, SequenceDefaultEaseIsLinear) {
-    Value a;
+    TweenedValue a;
     Tweens::NewSequence().Append(a.To(1, 1.0)).AppendInterval(1.0);
     StepTo(0.5);
     EXPECT_NEAR(a.v, 0.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, NestedTweensFireTheirOwnStartAndCompleteEachPass) {
-    Value a;
+    TweenedValue a;
     Sequence s = Tweens::NewSequence();
     s.AppendInterval(0.25);
     s.Append(a.To(1, 0.25).OnStart(Note("start")).OnComplete(Note("complete")));
@@ -202,7 +196,7 @@ TEST_F(TweenTest, NestedTweensFireTheirOwnStartAndCompleteEachPass) {
 }
 
 TEST_F(TweenTest, FrameThatJumpsAnElementStillStartsAndEndsIt) {
-    Value a, b;
+    TweenedValue a, b;
     Sequence s = Tweens::NewSequence();
     s.Append(a.To(1, 0.005).OnStart(Note("a start")).OnComplete(Note("a end")));
     s.Append(b.To(1, 1.0));
@@ -226,7 +220,7 @@ TEST_F(TweenTest, ZeroLengthLoopAdvancesOneLoopPerFrame) {
 }
 
 TEST_F(TweenTest, SequenceNestedInASequence) {
-    Value x;
+    TweenedValue x;
     Sequence inner = Tweens::NewSequence();
     inner.Append(x.To(1, 0.5)).Append(x.To(0, 0.5));
     inner.SetLoops(2);

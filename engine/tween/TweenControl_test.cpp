@@ -19,18 +19,12 @@
 namespace Engine {
 namespace {
 
+using Testing::TweenedValue;
 using Testing::TweenTest;
 using Strings = std::vector<std::string>;
 
-struct Value {
-    float v = 0.0f;
-    Tween To(float end, double duration) {
-        return Tweens::To([this] { return v; }, [this](float x) { v = x; }, end, duration).SetEase(EEase::Linear);
-    }
-};
-
 TEST_F(TweenTest, RewindRestoresOnlyReachedNestedTweensLatestFirstAndFiresNothing) {
-    Value x, y, z;
+    TweenedValue x, y, z;
     x.v = 1.0f;
     y.v = 2.0f;
     Sequence s = Tweens::NewSequence();
@@ -57,7 +51,7 @@ TEST_F(TweenTest, RewindRestoresOnlyReachedNestedTweensLatestFirstAndFiresNothin
 }
 
 TEST_F(TweenTest, RewindDuringTheDelayTouchesNothing) {
-    Value x;
+    TweenedValue x;
     x.v = 3.0f;
     Tween t = x.To(10, 1.0).SetDelay(1.0).OnStart(Note("start"));
     StepTo(0.5);
@@ -72,7 +66,7 @@ TEST_F(TweenTest, RewindDuringTheDelayTouchesNothing) {
 }
 
 TEST_F(TweenTest, CompleteJumpsToTheEndFiresCompleteThenDies) {
-    Value x;
+    TweenedValue x;
     Tween t = x.To(8, 1.0).SetLoops(3, ELoopType::Yoyo).OnComplete(Note("complete")).OnStepComplete(Note("step"));
     StepTo(0.5);
     t.Complete();
@@ -84,7 +78,7 @@ TEST_F(TweenTest, CompleteJumpsToTheEndFiresCompleteThenDies) {
 }
 
 TEST_F(TweenTest, CompleteOfASequenceWritesEveryEndWithoutNestedCallbacks) {
-    Value x, y;
+    TweenedValue x, y;
     Sequence s = Tweens::NewSequence();
     s.Append(x.To(5, 1.0));
     s.AppendCallback(Note("nested"));
@@ -112,7 +106,7 @@ TEST_F(TweenTest, CompleteOnAnEndlessTweenDoesNothingAndCompleteAndKillIsAKill) 
 }
 
 TEST_F(TweenTest, KillStopsAtOnceWithoutAnyCallback) {
-    Value x;
+    TweenedValue x;
     Tween t = x.To(1, 1.0).OnComplete(Note("complete")).OnKill(Note("kill")).OnUpdate(Note("update"));
     StepTo(0.5);
     journal.clear();
@@ -155,7 +149,7 @@ TEST_F(TweenTest, KillTargetWithCompleteEndsFiniteTweensAtTheirEnds) {
 }
 
 TEST_F(TweenTest, KillAllTakesSequencesAndDelayedCallsKillAllExceptSparesTheFades) {
-    Value fade, x;
+    TweenedValue fade, x;
     Tween keep = fade.To(1, 1.0).SetId("FadeAnim");
     Tween plain = x.To(1, 1.0);
     Tween otherId = x.To(1, 1.0).SetId("Other");
@@ -186,7 +180,7 @@ class TweenIds : public TweenTest, public ::testing::WithParamInterface<IdCase> 
 
 TEST_P(TweenIds, KillAndIsTweeningMatchKindAndValue) {
     const IdCase& c = GetParam();
-    Value x;
+    TweenedValue x;
     Tween t = x.To(1, 1.0).SetId(c.set);
     EXPECT_EQ(Tweens::IsTweening(c.asked), c.matches);
     EXPECT_EQ(Tweens::Kill(c.asked), c.matches ? 1 : 0);
@@ -206,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, TweenIds, ::testing::ValuesIn(idCases),
 
 TEST_F(TweenTest, ObjectIdsMatchTheObjectNotItsAddress) {
     GameObject* owner = GameObject::Create("owner");
-    Value x;
+    TweenedValue x;
     Tween t = x.To(1, 1.0).SetId(TweenId::Of(owner));
     EXPECT_FALSE(Tweens::IsTweening(TweenId::Of(owner->transform())));
     EXPECT_FALSE(Tweens::IsTweening(owner->GetInstanceID()));  // an integer, not the object
@@ -217,7 +211,7 @@ TEST_F(TweenTest, ObjectIdsMatchTheObjectNotItsAddress) {
 }
 
 TEST_F(TweenTest, OperationsOnDeadHandlesNeverReachTheTweenInTheirSlot) {
-    Value a, b;
+    TweenedValue a, b;
     Tween dead = a.To(1, 0.0);
     StepFrames(2);  // finished, and its slot freed
     Tween fresh = b.To(1, 1.0).OnComplete(Note("fresh"));
@@ -237,7 +231,7 @@ TEST_F(TweenTest, OperationsOnDeadHandlesNeverReachTheTweenInTheirSlot) {
 }
 
 TEST_F(TweenTest, HandleOnANestedTweenDoesNotControlIt) {
-    Value x;
+    TweenedValue x;
     Tween nested = x.To(1, 1.0);
     Sequence s = Tweens::NewSequence().Append(nested);
     nested.Kill();
@@ -274,7 +268,7 @@ class OwnCallback : public TweenTest, public ::testing::WithParamInterface<OwnCa
 
 TEST_P(OwnCallback, IsSafeAndObeyed) {
     const OwnCallbackCase& c = GetParam();
-    Value x;
+    TweenedValue x;
     Tween t;
     bool done = false;
     auto act = Action<>::Unowned([&] {
@@ -322,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Tween, OwnCallback, ::testing::ValuesIn(ownCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, CallbackReplacedFromInsideItselfTakesEffectAfterIt) {
-    Value x;
+    TweenedValue x;
     Tween t;
     int first = 0, second = 0;
     t = x.To(1, 0.1).OnUpdate(Action<>::Unowned([&] {
@@ -335,7 +329,7 @@ TEST_F(TweenTest, CallbackReplacedFromInsideItselfTakesEffectAfterIt) {
 }
 
 TEST_F(TweenTest, NestedCallbackThatKillsItsSequenceStopsItAtOnce) {
-    Value x;
+    TweenedValue x;
     Sequence s;
     s = Tweens::NewSequence();
     s.AppendCallback(Action<>::Unowned([&] { s.Kill(); }));
@@ -347,7 +341,7 @@ TEST_F(TweenTest, NestedCallbackThatKillsItsSequenceStopsItAtOnce) {
 }
 
 TEST_F(TweenTest, NestedCallbackThatRewindsItsSequence) {
-    Value x;
+    TweenedValue x;
     Sequence s = Tweens::NewSequence();
     s.Append(x.To(1, 0.5));
     s.AppendCallback(Action<>::Unowned([&] { s.Rewind(); }));
@@ -392,7 +386,7 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweenSilently) {
     Transform* t = MakeTransform();
     Tween move =
         Tweens::LocalMoveX(t, 5.0f, 1.0).OnUpdate(Note("update")).OnComplete(Note("complete")).OnKill(Note("kill"));
-    Value x;
+    TweenedValue x;
     Sequence s = Tweens::NewSequence().SetTarget(t->gameObject()).Append(x.To(1, 1.0));
     StepTo(0.5);
     journal.clear();
@@ -405,7 +399,7 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweenSilently) {
 
 TEST_F(TweenTest, NestedTweenOfADestroyedObjectIsSkippedTheRestPlays) {
     Transform* gone = MakeTransform("gone");
-    Value x;
+    TweenedValue x;
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::LocalMoveX(gone, 5.0f, 1.0).OnComplete(Note("gone complete")));
     s.Join(x.To(1, 1.0));
@@ -432,7 +426,7 @@ class Owner : public Behaviour {};
 TEST_F(TweenTest, CallbackOfADestroyedOwnerIsDropped) {
     auto* owner = GameObject::Create("owner")->AddComponent<Owner>();
     int calls = 0;
-    Value x;
+    TweenedValue x;
     x.To(1, 0.5).OnComplete(Action<>(owner, [&calls] { ++calls; }));
     Destroy(owner->gameObject());
     StepTo(1.0);
@@ -449,7 +443,7 @@ TEST_F(TweenTest, TweensKeepRunningWhileTheirTargetIsInactive) {
 }
 
 TEST_F(TweenTest, RestartReplaysFromTheStartIncludingTheDelay) {
-    Value x;
+    TweenedValue x;
     Tween t = x.To(4, 1.0).SetDelay(0.5).OnStart(Note("start"));
     StepTo(1.0);
     EXPECT_NEAR(x.v, 2.0f, 1e-4f);

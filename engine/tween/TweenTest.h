@@ -34,4 +34,13 @@ protected:
     std::vector<std::string> journal;
 };
 
+// A plain float tweened through a getter and a setter, linear so positions on the timeline read
+// straight off its value.
+struct TweenedValue {
+    float v = 0.0f;
+    Tween To(float end, double duration) {
+        return Tweens::To([this] { return v; }, [this](float x) { v = x; }, end, duration).SetEase(EEase::Linear);
+    }
+};
+
 }  // namespace Engine::Testing

@@ -263,14 +263,18 @@ void CanvasBatch::OrderedBatches(std::vector<Canvas*>& out) {
         return Key{overlay, cam ? cam->depth : 0.0f, c->effectiveSortingOrder(),
                    overlay ? 0.0f : c->transform()->position().z};
     };
-    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
+    auto before = [&](const Canvas* a, const Canvas* b) {
         const Key ka = key(a), kb = key(b);
         if (ka.overlay != kb.overlay) return !ka.overlay;
         if (ka.cameraDepth != kb.cameraDepth) return ka.cameraDepth < kb.cameraDepth;
         if (ka.order != kb.order) return ka.order < kb.order;
         if (ka.z != kb.z) return ka.z > kb.z;  // farther first
         return HierarchyOrder::Compare(a->transform(), b->transform()) < 0;
-    });
+    };
+    // Asked twice a frame for a handful of canvases: a stable insertion sort in place, where
+    // std::stable_sort would allocate a buffer every time.
+    for (auto it = out.begin(); it != out.end(); ++it)
+        std::rotate(std::upper_bound(out.begin(), it, *it, before), it, it + 1);
 }
 
 float CanvasBatch::PixelsPerWorldUnit(const Canvas& canvas) {

@@ -83,24 +83,27 @@ void CanvasUpdate::LayoutSubtree(RectTransform* root) {
 }
 
 void CanvasUpdate::RunLayout() {
-    auto& roots = P().roots;
+    // The list borrows the last pass's storage, so a steady frame allocates nothing; a pass
+    // forced from inside this one (a handler called back into) gets a list of its own.
+    std::vector<Canvas*> roots;
+    roots.swap(P().roots);
     roots.clear();
     for (Canvas* c : Canvas::allCanvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     for (Canvas* c : roots) {
         bool scaled = false;
-        for (CanvasScaler* s : c->gameObject()->GetComponents<CanvasScaler>()) {
-            if (!s->isActiveAndEnabled()) continue;
+        ForEachOn<CanvasScaler>(c->gameObject(), [&](CanvasScaler* s) {
+            if (!s->isActiveAndEnabled()) return true;
             s->Handle();
             scaled = true;
-            break;
-        }
+            return false;
+        });
         if (!scaled) c->UpdateRootRect();
     }
-    // A handler may have been called back into; take the list again.
-    std::vector<Canvas*> laidOut = roots;
-    for (Canvas* c : laidOut)
+    for (Canvas* c : roots)
         if (IsAlive(c) && c->isActiveAndEnabled()) LayoutSubtree(c->rectTransform());
+    roots.clear();
+    P().roots.swap(roots);
 }
 
 void CanvasUpdate::EnsureLaidOut() {

@@ -4,15 +4,23 @@
 
 #include <vector>
 
+#include "engine/input/InputBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModel.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/testing/AllocationCounter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/OverlayDrawList.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRunCache.h"
 #include "engine/ui/UITestSupport.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Engine {
 namespace {
@@ -220,6 +228,41 @@ TEST_F(CanvasTest, ACameraCanvasSortsWithTheSceneByItsSortingOrder) {
     canvas->sortingOrder = 0;
     StepFrames(1);
     EXPECT_EQ(order(), (std::vector<const Renderer*>{canvas, sprite}));
+}
+
+// Every frame samples input, hit-tests the pointer, lays out, and draws each text run from its
+// cached picture; a screen where nothing changes must do all that without touching the heap.
+TEST_F(CanvasTest, SteadyFramesOfAScreenAllocateNothing) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas("canvas");
+    ScaleWith(canvas, 0.5f);
+    Canvas* popup = MakeCanvas("popup", 10);
+    ScaleWith(popup, 0.5f);
+    MakeImage("dim", popup->transform(), {400, 0}, {200, 200});
+    Image* view = MakeImage("view", canvas->transform(), {0, 0}, {400, 300});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    GameObject* content = MakeRect("content", view->transform(), {0, 0}, {400, 600});
+    content->AddComponent<VerticalLayoutGroup>();
+    scroll->content = static_cast<RectTransform*>(content->transform());
+    for (int i = 0; i < 6; ++i) {
+        Image* row = MakeImage("row" + std::to_string(i), content->transform(), {0, 0}, {400, 100});
+        row->gameObject()->AddComponent<Button>();
+        auto* label = MakeRect("label", row->transform(), {0, 0}, {300, 40})->AddComponent<Text>();
+        label->text = "Stage <b>" + std::to_string(i + 1) + "</b>\n<color=#ff0000ff>new</color>";
+        label->gameObject()->AddComponent<ContentSizeFitter>()->horizontalFit = EFitMode::PreferredSize;
+    }
+    const Vector2 overRow(640, 400);
+    InputBackend::MouseMove(overRow);
+    StepFrames(10);
+    ASSERT_GT(TextRunCache::size(), 0) << "the labels are drawn";
+    ASSERT_NE(GraphicRaycaster::RaycastTopmost(overRow).gameObject.Get(), nullptr);
+
+    AllocationCounter::Start();
+    for (int i = 0; i < 120; ++i) {
+        InputBackend::MouseMove(overRow + Vector2(static_cast<float>(i % 2), 0));  // a resting hand
+        StepFrames(1);
+    }
+    EXPECT_EQ(AllocationCounter::Stop(), 0u);
 }
 
 }  // namespace

@@ -28,16 +28,6 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != b[i]) return false;
-    }
-    return true;
-}
-
 // Reads a tag starting at text[pos] == '<'; kind None when it is not one we know.
 Tag ReadTag(std::string_view text, size_t pos) {
     Tag tag;
@@ -49,34 +39,34 @@ Tag ReadTag(std::string_view text, size_t pos) {
     if (body.front() == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (SameName(body, "b"))
+        if (ColorUtility::EqualsIgnoreCase(body, "b"))
             tag.kind = ETag::Bold;
-        else if (SameName(body, "i"))
+        else if (ColorUtility::EqualsIgnoreCase(body, "i"))
             tag.kind = ETag::Italic;
-        else if (SameName(body, "size"))
+        else if (ColorUtility::EqualsIgnoreCase(body, "size"))
             tag.kind = ETag::Size;
-        else if (SameName(body, "color"))
+        else if (ColorUtility::EqualsIgnoreCase(body, "color"))
             tag.kind = ETag::Color;
         return tag;
     }
     const size_t eq = body.find('=');
     const std::string_view name = body.substr(0, eq);
     if (eq == std::string_view::npos) {
-        if (SameName(name, "b"))
+        if (ColorUtility::EqualsIgnoreCase(name, "b"))
             tag.kind = ETag::Bold;
-        else if (SameName(name, "i"))
+        else if (ColorUtility::EqualsIgnoreCase(name, "i"))
             tag.kind = ETag::Italic;
         return tag;
     }
     const std::string_view value = Unquote(body.substr(eq + 1));
-    if (SameName(name, "size")) {
+    if (ColorUtility::EqualsIgnoreCase(name, "size")) {
         float size = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), size);
         if (ec == std::errc() && ptr == value.data() + value.size() && size > 0) {
             tag.kind = ETag::Size;
             tag.size = static_cast<int>(size + 0.5f);
         }
-    } else if (SameName(name, "color")) {
+    } else if (ColorUtility::EqualsIgnoreCase(name, "color")) {
         Color c;
         if (ColorUtility::TryParseHtmlString(value, c)) {
             tag.kind = ETag::Color;

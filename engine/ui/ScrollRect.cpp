@@ -46,9 +46,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return result;
 }
 
-bool SameRect(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
+// Exact, unlike Vector2's ==: any movement at all is a change.
 bool SameVector(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
@@ -225,7 +223,7 @@ void ScrollRect::LateUpdate() {
     Rect view, box;
     Bounds(view, box);
     const Vector2 now = c->anchoredPosition();
-    if (!SameVector(now, _previousPosition) || !SameRect(view, _previousView) || !SameRect(box, _previousContent)) {
+    if (!SameVector(now, _previousPosition) || view != _previousView || box != _previousContent) {
         const bool announce = _movedBySelf;
         _previousPosition = now;
         _previousView = view;

@@ -29,8 +29,11 @@ bool Blank(std::string_view text) {
     return true;
 }
 
-std::string Key(FontFace* face, int size, bool bold, bool italic, const std::string& text) {
-    std::string key = face->path();
+// Every shown run is looked up every frame: the key is written into one reused string, so a
+// lookup that finds its picture allocates nothing.
+const std::string& Key(FontFace* face, int size, bool bold, bool italic, const std::string& text) {
+    static std::string key;
+    key.assign(face->path());
     key += '#';
     key += std::to_string(face->faceIndex());
     key += '#';
@@ -76,7 +79,7 @@ bool Rasterise(FontFace* face, int size, bool bold, bool italic, const std::stri
 const TextRunCache::Entry* TextRunCache::Get(FontFace* face, int pixelSize, bool bold, bool italic,
                                              const std::string& text) {
     if (!face || text.empty() || Blank(text) || pixelSize < 1) return nullptr;
-    const std::string key = Key(face, pixelSize, bold, italic, text);
+    const std::string& key = Key(face, pixelSize, bold, italic, text);
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it == cache.end()) {

@@ -20,12 +20,6 @@ using Engine::Testing::Journal;
 using Testing::ButtonTest;
 using Testing::InjectedClickClip;
 
-std::vector<std::string> Drain() {
-    std::vector<std::string> out = Journal();
-    Journal().clear();
-    return out;
-}
-
 class BackKeyTest : public ButtonTest {
 protected:
     // A popup whose exit button carries a back key and closes the popup when completed.

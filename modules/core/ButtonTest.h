@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -78,6 +79,13 @@ protected:
         b->onPress.AddListener(Engine::Action<>(b, [n] { Engine::Testing::Journal().push_back(n + ".press"); }));
         b->onRelease.AddListener(Engine::Action<>(b, [n] { Engine::Testing::Journal().push_back(n + ".release"); }));
         b->onComplete.AddListener(Engine::Action<>(b, [n] { Engine::Testing::Journal().push_back(n + ".complete"); }));
+    }
+
+    // The journal so far, which is emptied.
+    static std::vector<std::string> Drain() {
+        std::vector<std::string> out = Engine::Testing::Journal();
+        Engine::Testing::Journal().clear();
+        return out;
     }
 
     // Screen points, bottom-left origin as the engine has them, to the script's top-left ones.

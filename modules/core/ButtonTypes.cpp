@@ -17,7 +17,7 @@ void RegisterButtonTypes(Engine::TypeRegistry& registry) {
     registry.Register<UIButtonState>("UIButtonState").Base<Engine::Behaviour>();
     CustomUIButton::RegisterType(registry);
     BackKey::RegisterType(registry);
-    if (!Engine::ValueCodecs::Find<Engine::Ref<Engine::Image>>()) Engine::ValueCodecs::AddRef<Engine::Image>();
+    Engine::ValueCodecs::AddRef<Engine::Image>();
 }
 
 }  // namespace Tovix::Module::Core

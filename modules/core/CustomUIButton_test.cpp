@@ -8,7 +8,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessInput.h"
-#include "engine/testing/Recorder.h"
 #include "modules/core/ButtonTest.h"
 
 namespace Tovix::Module::Core {
@@ -17,15 +16,8 @@ namespace {
 using Engine::GameObject;
 using Engine::Vector2;
 using Engine::Headless::HeadlessInput;
-using Engine::Testing::Journal;
 using Testing::ButtonTest;
 using Testing::InjectedClickClip;
-
-std::vector<std::string> Drain() {
-    std::vector<std::string> out = Journal();
-    Journal().clear();
-    return out;
-}
 
 class CustomUIButtonTest : public ButtonTest {
 protected:

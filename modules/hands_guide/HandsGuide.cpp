@@ -44,6 +44,13 @@ void HandsGuide::SetTrailTime(Engine::TrailRenderer* trail, float time) {
     if (trail) trail->time = time;
 }
 
+void HandsGuide::TakeTrail(Engine::TrailRenderer* trail, float& originTime, float& originStartWidth) {
+    if (!trail) return;
+    originTime = trail->time;
+    originStartWidth = trail->startWidth * transform()->localScale().x;
+    trail->startWidth = originStartWidth;
+}
+
 void HandsGuide::RegisterType(Engine::TypeRegistry& registry) {
     registry.Register<HandsGuide>("HandsGuide")
         .Base<Engine::Behaviour>()

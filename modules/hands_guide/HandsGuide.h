@@ -59,6 +59,9 @@ protected:
     static void SetAlpha(Engine::SpriteRenderer* renderer, float alpha);
     static Engine::Tween FadeTo(Engine::SpriteRenderer* renderer, float alpha, double duration);
     static void SetTrailTime(Engine::TrailRenderer* trail, float time);
+    // The set-up of the kinds that draw a trail, when they come alive: remember its lifetime, and
+    // make it as wide as the scaled guide draws it (its start width times the guide's x scale).
+    void TakeTrail(Engine::TrailRenderer* trail, float& originTime, float& originStartWidth);
 };
 
 }  // namespace Tovix::Module::HandsGuide::Scripts

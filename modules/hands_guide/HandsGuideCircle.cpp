@@ -10,11 +10,7 @@ namespace Tovix::Module::HandsGuide::Scripts {
 
 void HandsGuideCircle::Awake() {
     HandsGuide::Awake();
-    if (Engine::TrailRenderer* trail = trailRenderer.Get()) {
-        _originTrailTime = trail->time;
-        _originTrailStartWidth = trail->startWidth * transform()->localScale().x;
-        trail->startWidth = _originTrailStartWidth;
-    }
+    TakeTrail(trailRenderer.Get(), _originTrailTime, _originTrailStartWidth);
     if (circle) circle->SetLocalScale(Engine::Vector3(radius, radius, radius));
     if (handle) handle->SetLocalPosition(Engine::Vector3(0, radius, 0));
 }

@@ -11,12 +11,7 @@ namespace Tovix::Module::HandsGuide::Scripts {
 
 void HandsGuideDrag::Awake() {
     HandsGuide::Awake();
-    if (Engine::TrailRenderer* trail = trailRenderer.Get()) {
-        _originTrailTime = trail->time;
-        // The trail is as wide as the scaled guide draws it.
-        _originTrailStartWidth = trail->startWidth * transform()->localScale().x;
-        trail->startWidth = _originTrailStartWidth;
-    }
+    TakeTrail(trailRenderer.Get(), _originTrailTime, _originTrailStartWidth);
 }
 
 void HandsGuideDrag::StartHandGuide() {

@@ -10,11 +10,7 @@ namespace Tovix::Module::HandsGuide::Scripts {
 
 void HandsGuideDragTwoSide::Awake() {
     HandsGuide::Awake();
-    if (Engine::TrailRenderer* trail = trailRenderer.Get()) {
-        _originTrailTime = trail->time;
-        _originTrailStartWidth = trail->startWidth * transform()->localScale().x;
-        trail->startWidth = _originTrailStartWidth;
-    }
+    TakeTrail(trailRenderer.Get(), _originTrailTime, _originTrailStartWidth);
 }
 
 void HandsGuideDragTwoSide::StartHandGuide() {

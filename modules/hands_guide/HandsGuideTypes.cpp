@@ -29,8 +29,8 @@ void RegisterHandsGuideTypes(Engine::TypeRegistry& registry) {
     HandsGuideCircle::RegisterType(registry);
     HandsGuideAllSide::RegisterType(registry);
     // Engine types our fields point at, unless their own module has added them already.
-    if (!ValueCodecs::Find<Engine::Ref<Engine::SpriteRenderer>>()) ValueCodecs::AddRef<Engine::SpriteRenderer>();
-    if (!ValueCodecs::Find<Engine::Ref<Engine::TrailRenderer>>()) ValueCodecs::AddRef<Engine::TrailRenderer>();
+    ValueCodecs::AddRef<Engine::SpriteRenderer>();
+    ValueCodecs::AddRef<Engine::TrailRenderer>();
     if (!ValueCodecs::Find<std::shared_ptr<Engine::Sprite>>()) ValueCodecs::AddResource<Engine::Sprite>();
 }
 

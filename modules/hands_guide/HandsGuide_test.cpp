@@ -198,14 +198,6 @@ TEST_F(DragGuideTest, ASingleStrokeHasNoDelayAndOutlivesStopping) {
     EXPECT_NEAR(HandX(), 2.0f, 1e-3f) << "no repetition";
 }
 
-TEST_F(DragGuideTest, TheTrailScalesWithTheGuideAndItsIdIsTheInstanceNumber) {
-    trail->startWidth = 0.2f;
-    root->transform()->SetLocalScale({3, 3, 1});
-    SwitchOn();
-    EXPECT_FLOAT_EQ(trail->startWidth, 0.6f);
-    EXPECT_EQ(guide->tweenId, guide->GetInstanceID());
-}
-
 // ---- touch ----
 
 class TouchGuideTest : public HandsGuideTest {
@@ -444,6 +436,46 @@ TEST_F(CircleGuideTest, AllSideTurnsClockwiseWithoutPauseUntilStopped) {
     At(3.0);
     EXPECT_NEAR(CircleZ(), 0.0f, 1e-3f);
 }
+
+// ---- the kinds that draw a trail ----
+
+struct TrailCase {
+    const char* name;
+    // Adds the guide with `trail` as its trail.
+    std::function<HandsGuide*(GameObject*, Engine::TrailRenderer*)> add;
+    friend void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.name; }
+};
+
+template <class G>
+HandsGuide* WithTrail(GameObject* go, Engine::TrailRenderer* trail) {
+    G* g = go->AddComponent<G>();
+    g->trailRenderer = trail;
+    return g;
+}
+
+const TrailCase TRAIL_CASES[] = {
+    {"drag", WithTrail<HandsGuideDrag>},
+    {"drag two side", WithTrail<HandsGuideDragTwoSide>},
+    {"circle", WithTrail<HandsGuideCircle>},
+};
+
+class TrailKinds : public HandsGuideTest, public ::testing::WithParamInterface<TrailCase> {};
+
+TEST_P(TrailKinds, TheTrailScalesWithTheGuideAndItsIdIsTheInstanceNumber) {
+    auto* trail = MakeHand()->gameObject()->AddComponent<Engine::TrailRenderer>();
+    trail->startWidth = 0.2f;
+    root->transform()->SetLocalScale({3, 2, 1});
+    HandsGuide* guide = GetParam().add(root, trail);
+    guide->playOnWake = false;
+    SwitchOn();
+    EXPECT_FLOAT_EQ(trail->startWidth, 0.6f) << "by the guide's x scale";
+    EXPECT_EQ(guide->tweenId, guide->GetInstanceID());
+    root->SetActive(false);
+    SwitchOn();
+    EXPECT_FLOAT_EQ(trail->startWidth, 0.6f) << "once, when the guide comes alive";
+}
+
+INSTANTIATE_TEST_SUITE_P(HandsGuide, TrailKinds, ::testing::ValuesIn(TRAIL_CASES));
 
 // ---- start and stop by name ----
 

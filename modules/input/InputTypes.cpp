@@ -28,8 +28,8 @@ void RegisterInputTypes(Engine::TypeRegistry& registry) {
         "EColliderType",
         {{"Circle", EColliderType::Circle}, {"Box", EColliderType::Box}, {"Polygon", EColliderType::Polygon}});
     // Engine types our fields point at, unless their own module has added them already.
-    if (!ValueCodecs::Find<Engine::Ref<Engine::Collider2D>>()) ValueCodecs::AddRef<Engine::Collider2D>();
-    if (!ValueCodecs::Find<Engine::Ref<Engine::BoxCollider2D>>()) ValueCodecs::AddRef<Engine::BoxCollider2D>();
+    ValueCodecs::AddRef<Engine::Collider2D>();
+    ValueCodecs::AddRef<Engine::BoxCollider2D>();
     // Polygon outlines in scene data.
     if (!ValueCodecs::Find<std::vector<std::vector<Engine::Vector2>>>())
         ValueCodecs::AddVectorOf<std::vector<Engine::Vector2>>();

@@ -39,8 +39,8 @@ void RegisterResolutionTypes(Engine::TypeRegistry& registry) {
     ValueCodecs::AddRef<CameraAutoAspect>();
     ValueCodecs::AddRef<BackgroundCameraAutoSize>();
     // Engine types our fields point at, unless their own module has added them already.
-    if (!ValueCodecs::Find<Engine::Ref<Engine::BoxCollider2D>>()) ValueCodecs::AddRef<Engine::BoxCollider2D>();
-    if (!ValueCodecs::Find<Engine::Ref<Engine::Button>>()) ValueCodecs::AddRef<Engine::Button>();
+    ValueCodecs::AddRef<Engine::BoxCollider2D>();
+    ValueCodecs::AddRef<Engine::Button>();
 }
 
 }  // namespace Tovix::Module::Resolution

@@ -174,20 +174,28 @@ Engine::Slider* ScreenExtension::ShowLoadingProgress(bool autoSliding, float fra
     return overlay->StartAnimation(frameRate, sliderMoveAmount, autoSliding);
 }
 
-void ScreenExtension::HideLoadingProgress(float delay) {
-    ScreenEffect::LoadingProgress* overlay = Manager()->LoadingProgress();
-    if (!Shown(overlay)) {
-        Engine::Debug::LogWarning(PROGRESS_ALREADY_HIDDEN);
+namespace {
+// The loading overlays other than the character hide alike: after `delay` the blocker lets
+// touches through and the overlay stops and goes; one already hidden is only warned about.
+template <class T>
+void HideAfter(ScreenExtension* owner, float delay, T* (ScreenEffectManager::*overlayOf)(), const char* alreadyHidden) {
+    if (!Shown((ScreenEffectManager::Instance()->*overlayOf)())) {
+        Engine::Debug::LogWarning(alreadyHidden);
         return;
     }
-    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(this, [] {
-        ScreenEffectManager* manager = Manager();
+    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(owner, [overlayOf] {
+        ScreenEffectManager* manager = ScreenEffectManager::Instance();
         manager->SetTouchable(false);
-        if (ScreenEffect::LoadingProgress* shown = manager->LoadingProgress()) {
+        if (T* shown = (manager->*overlayOf)()) {
             shown->StopAnimation();
             shown->gameObject()->SetActive(false);
         }
     }));
+}
+}  // namespace
+
+void ScreenExtension::HideLoadingProgress(float delay) {
+    HideAfter(this, delay, &ScreenEffectManager::LoadingProgress, PROGRESS_ALREADY_HIDDEN);
 }
 
 void ScreenExtension::HideLoadingProgress() {
@@ -197,7 +205,7 @@ void ScreenExtension::HideLoadingProgress() {
 }
 
 namespace {
-// The two flip-book overlays show and hide alike; only which overlay differs.
+// The two flip-book overlays show alike; only which overlay differs.
 template <class T>
 void ShowFlipBook(T* overlay, float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded,
                   Engine::Action<>& sceneLoadedSlot) {
@@ -212,37 +220,22 @@ void ShowFlipBook(T* overlay, float frameRate, bool activeBackground, Engine::Ac
     overlay->gameObject()->SetActive(true);
     overlay->StartAnimation(frameRate, activeBackground);
 }
-
-template <class T>
-void HideFlipBook(ScreenExtension* owner, float delay, T* (ScreenEffectManager::*overlayOf)()) {
-    if (!Shown((ScreenEffectManager::Instance()->*overlayOf)())) {
-        Engine::Debug::LogWarning(SPRITE_ALREADY_HIDDEN);
-        return;
-    }
-    Engine::Tweens::NewSequence().AppendInterval(delay).AppendCallback(Engine::Action<>(owner, [overlayOf] {
-        ScreenEffectManager* manager = ScreenEffectManager::Instance();
-        manager->SetTouchable(false);
-        if (T* shown = (manager->*overlayOf)()) {
-            shown->StopAnimation();
-            shown->gameObject()->SetActive(false);
-        }
-    }));
-}
 }  // namespace
 
 void ScreenExtension::ShowLoadingSprite(float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded) {
     ShowFlipBook(Manager()->LoadingSprite(), frameRate, activeBackground, std::move(onSceneLoaded), _onSceneLoaded);
 }
 
-void ScreenExtension::HideLoadingSprite(float delay) { HideFlipBook(this, delay, &ScreenEffectManager::LoadingSprite); }
+void ScreenExtension::HideLoadingSprite(float delay) {
+    HideAfter(this, delay, &ScreenEffectManager::LoadingSprite, SPRITE_ALREADY_HIDDEN);
+}
 
 void ScreenExtension::ShowLoadingSpriteNoBG(float frameRate, bool activeBackground, Engine::Action<> onSceneLoaded) {
-    ShowFlipBook(Manager()->LoadingSpriteNoBG(), frameRate, activeBackground, std::move(onSceneLoaded),
-                 _onSceneLoaded);
+    ShowFlipBook(Manager()->LoadingSpriteNoBG(), frameRate, activeBackground, std::move(onSceneLoaded), _onSceneLoaded);
 }
 
 void ScreenExtension::HideLoadingSpriteNoBG(float delay) {
-    HideFlipBook(this, delay, &ScreenEffectManager::LoadingSpriteNoBG);
+    HideAfter(this, delay, &ScreenEffectManager::LoadingSpriteNoBG, SPRITE_ALREADY_HIDDEN);
 }
 
 void ScreenExtension::ShowLoadingSpine(Engine::Action<> onAnimationEnd, Engine::Action<> onSceneLoaded) {

@@ -15,25 +15,12 @@
 namespace Tovix::Module::Sound {
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
-
-// How often and when (audio clock) a callback ran.
-struct Calls {
-    int count = 0;
-    double at = -1;
-};
-
-Engine::Action<> Count(Calls& calls) {
-    return Engine::Action<>::Unowned([&calls] {
-        ++calls.count;
-        calls.at = Engine::AudioSettings::dspTime();
-    });
-}
+using Testing::Calls;
+using Testing::Count;
+using Testing::FRAME;
 
 class ExtensionTest : public Testing::SoundTest {
 protected:
-    static std::vector<SourceObject*> Sounds(ESoundType channel) { return Manager()->GetSounds(channel); }
-    static Engine::AudioSource* SourceOf(SourceObject* sound) { return sound->GetComponent<Engine::AudioSource>(); }
     static int TotalSounds() {
         int n = 0;
         for (ESoundType channel : SOUND_TYPES) n += static_cast<int>(Sounds(channel).size());

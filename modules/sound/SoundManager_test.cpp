@@ -11,19 +11,9 @@
 namespace Tovix::Module::Sound {
 namespace {
 
-constexpr double FRAME = 1.0 / 60;
-
-struct Calls {
-    int count = 0;
-    double at = -1;
-};
-
-Engine::Action<> Count(Calls& calls) {
-    return Engine::Action<>::Unowned([&calls] {
-        ++calls.count;
-        calls.at = Engine::AudioSettings::dspTime();
-    });
-}
+using Testing::Calls;
+using Testing::Count;
+using Testing::FRAME;
 
 std::string RootName(const char* channel, int count) {
     return "===[" + std::string(channel) + "](" + std::to_string(count) + ")==========================================";
@@ -31,8 +21,6 @@ std::string RootName(const char* channel, int count) {
 
 class SoundManagerTest : public Testing::SoundTest {
 protected:
-    static std::vector<SourceObject*> Sounds(ESoundType channel) { return Manager()->GetSounds(channel); }
-    static Engine::AudioSource* SourceOf(SourceObject* sound) { return sound->GetComponent<Engine::AudioSource>(); }
     static Engine::AudioSource* First(ESoundType channel) {
         auto sounds = Sounds(channel);
         return sounds.empty() ? nullptr : SourceOf(sounds[0]);

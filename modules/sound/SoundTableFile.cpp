@@ -1,12 +1,12 @@
 #include "modules/sound/SoundTableFile.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/ValueCodecs.h"
 #include "engine/core/Debug.h"
 
 namespace Tovix::Module::Sound {
@@ -28,16 +28,6 @@ bool Known(const std::string& member) {
     for (std::string_view m : EXTRA_MEMBERS)
         if (m == member) return true;
     return false;
-}
-
-// The shortest text that reads back as the same float, so 0.1f is written 0.1.
-json FloatJson(float f) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
-    if (ec != std::errc()) return static_cast<double>(f);
-    double d = 0;
-    std::from_chars(buffer, end, d);
-    return d;
 }
 
 class RowReader {
@@ -214,10 +204,10 @@ std::string SoundTableFile::Write(const SoundSourceData& table) {
         j["localize"] = row->localize;
         j["fileName"] = row->fileName;
         j["ext"] = row->ext;
-        j["delay"] = FloatJson(row->delay);
+        j["delay"] = Engine::ShortestFloatJson(row->delay);
         j["loop"] = row->loop;
-        j["interval"] = FloatJson(row->interval);
-        j["volume"] = FloatJson(row->volume);
+        j["interval"] = Engine::ShortestFloatJson(row->interval);
+        j["volume"] = Engine::ShortestFloatJson(row->volume);
         j["overlap"] = row->overlap;
         j["key"] = row->key;
         j["idx"] = row->idx;

@@ -223,6 +223,7 @@ TEST_F(SoundTableFileTest, WritingAndReadingBackKeepsEveryColumn) {
               std::string::npos)
         << "one row a line, columns in sheet order, floats in their short form:\n"
         << text;
+    EXPECT_NE(text.find("\"volume\":0.7,"), std::string::npos) << "0.7f, not 0.699999988079071:\n" << text;
 }
 
 TEST_F(SoundTableFileTest, SaveWritesTheFileOnlyWhileAuthoring) {

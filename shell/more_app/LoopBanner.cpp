@@ -1,26 +1,19 @@
 #include "shell/more_app/LoopBanner.h"
 
 #include <cmath>
-#include <memory>
 
-#include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
 #include "modules/native/INativeMessageBridge.h"
 #include "modules/native/NativeManager.h"
 #include "shell/more_app/FilterThisApp.h"
 #include "shell/more_app/ScrollEvent.h"
 #include "shell/more_app/UIParts.h"
 #include "shell/server/ServerManager.h"
-#include "shell/utilities/WebTextureCache.h"
 
 namespace MoreApp {
 
@@ -41,26 +34,11 @@ void LoopBanner::Init(const std::vector<Banner>& bannerDatas) {
     if (prefab && _content) {
         for (int i = 0; i < objectCount; ++i) {
             const Banner& data = banners[static_cast<size_t>(i % _contentCount)];
-            Engine::GameObject* banner = Engine::Instantiate(prefab->gameObject(), _content.Get());
-            banner->SetName(data.package_name);
-            banner->SetActive(true);
-            if (Engine::Text* text = PartText(banner)) text->text = data.img_text;
-            if (Engine::Image* image = PartImage(banner)) {
-                Engine::Ref<Engine::Image> picture(image);
-                WebTextureCache::Instance()->GetSprite(data.img_url,
-                                                       Engine::Action<std::shared_ptr<Engine::Sprite>>(
-                                                           this, [picture](std::shared_ptr<Engine::Sprite> sprite) {
-                                                               if (sprite && picture)
-                                                                   picture->sprite = std::move(sprite);
-                                                           }));
-            }
-            if (Engine::Button* button = PartButton(banner)) {
-                button->onClick.AddListener(
-                    Engine::Action<>(this, [this, packageName = data.package_name, appleId = data.apple_id] {
-                        OnClickBanner(packageName, appleId);
-                    }));
-            }
-            auto* rect = dynamic_cast<Engine::RectTransform*>(banner->transform());
+            Engine::RectTransform* rect = BuildItem(
+                prefab->gameObject(), _content.Get(), data.package_name, data.img_text, data.img_url, this,
+                Engine::Action<>(this, [this, packageName = data.package_name, appleId = data.apple_id] {
+                    OnClickBanner(packageName, appleId);
+                }));
             rect->SetAnchoredPosition(Engine::Vector2(_bannerDistance * static_cast<float>(i), 0));
             bannerList.emplace_back(rect);
         }
@@ -158,7 +136,7 @@ void LoopBanner::Update() {
         }
     }
 
-    nakedPage = GetNakedPageIndex();
+    // GetPageIndex keeps nakedPage as well.
     const int page = GetPageIndex();
     if (page != currentPage) {
         currentPage = page;

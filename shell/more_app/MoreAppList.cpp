@@ -1,22 +1,15 @@
 #include "shell/more_app/MoreAppList.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "modules/native/INativeMessageBridge.h"
 #include "modules/native/NativeManager.h"
 #include "shell/more_app/FilterThisApp.h"
 #include "shell/more_app/UIParts.h"
 #include "shell/server/ServerManager.h"
-#include "shell/utilities/WebTextureCache.h"
 
 namespace MoreApp {
 
@@ -35,25 +28,11 @@ void MoreAppList::AddApps(const std::vector<App>& appDatas) {
     std::vector<App> apps = FilterThisApp(appDatas);
     std::stable_sort(apps.begin(), apps.end(), [](const App& a, const App& b) { return a.view_order < b.view_order; });
     for (const App& app : apps) {
-        Engine::GameObject* row = Engine::Instantiate(prefab->gameObject(), content);
-        row->SetName(app.package_name);
-        row->SetActive(true);
-        if (Engine::Text* text = PartText(row)) text->text = app.ad_name;
-        if (Engine::Image* image = PartImage(row)) {
-            Engine::Ref<Engine::Image> picture(image);
-            WebTextureCache::Instance()->GetSprite(app.img_url,
-                                                   Engine::Action<std::shared_ptr<Engine::Sprite>>(
-                                                       this, [picture](std::shared_ptr<Engine::Sprite> sprite) {
-                                                           // The row may be gone by now (the page was closed).
-                                                           if (sprite && picture) picture->sprite = std::move(sprite);
-                                                       }));
-        }
-        if (Engine::Button* button = PartButton(row)) {
-            button->onClick.AddListener(Engine::Action<>(
-                this,
-                [this, packageName = app.package_name, appleId = app.apple_id] { OnClickApp(packageName, appleId); }));
-        }
-        appList.emplace_back(dynamic_cast<Engine::RectTransform*>(row->transform()));
+        appList.emplace_back(BuildItem(prefab->gameObject(), content, app.package_name, app.ad_name, app.img_url, this,
+                                       Engine::Action<>(this, [this, packageName = app.package_name,
+                                                               appleId = app.apple_id] {
+                                           OnClickApp(packageName, appleId);
+                                       })));
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(MoreAppPageTest, FirstPageShowsBannersDotsAndRowsInViewOrderAndLogsTheSho
     Standin standin;
     ASSERT_NE(OpenOn(standin), nullptr);
     EXPECT_TRUE(page->gameObject()->activeSelf());
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1);
     EXPECT_EQ(LastField(standin, ServerManager::MORE_APP_PATH, "count"), "20");
     EXPECT_EQ(LastField(standin, ServerManager::MORE_APP_PATH, "last_key"), "0");
 
@@ -101,7 +101,7 @@ TEST_F(MoreAppPageTest, FirstPageShowsBannersDotsAndRowsInViewOrderAndLogsTheSho
         return image->sprite && image->sprite->texture() && image->sprite->texture()->width() > 0;
     }));
     // The logs are sent without waiting for an answer: they are counted once they reach the stand-in.
-    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::LOG_SHOW_PATH) >= 2; }));
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::LOG_SHOW_PATH) >= 2; }));
     StepFrames(5);
     EXPECT_EQ(SortedLogs(standin, ServerManager::LOG_SHOW_PATH), (std::vector<std::string>{"0,1,0,0,", "0,1,1,0,"}));
 }
@@ -147,11 +147,11 @@ TEST_F(MoreAppPageTest, RepliesWithoutBannersOrWithoutAnythingStillShowThePage) 
         // The show logs hit the same faulty service; they are sent all the same.
         const size_t sent = c.switches[0] == "--status" ? 1 : c.showLogs.size();
         EXPECT_TRUE(StepUntil([&] {
-            return CountRequests(standin, ServerManager::LOG_SHOW_PATH) >= static_cast<int>(sent);
+            return standin.CountRequests(ServerManager::LOG_SHOW_PATH) >= static_cast<int>(sent);
         }));
         StepFrames(10);
         if (c.switches[0] == "--status") {
-            EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH), 1);
+            EXPECT_EQ(standin.CountRequests(ServerManager::LOG_SHOW_PATH), 1);
         } else {
             EXPECT_EQ(SortedLogs(standin, ServerManager::LOG_SHOW_PATH), c.showLogs);
         }
@@ -171,11 +171,11 @@ TEST_F(MoreAppPageTest, ScrollingNearTheEndLoadsTheNextPageAfterTheLastKey) {
     // Near the top nothing is asked for (dragged on the first row, below the carousel).
     DragFrom(Engine::Vector2(640, 700), Engine::Vector2(0, 200), 5);
     StepFrames(2);
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1);
 
     ScrollNearTheEnd();
     ASSERT_TRUE(StepUntil([this] { return !page->waitMoreResponse(); }));
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 2);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 2);
     EXPECT_EQ(LastField(standin, ServerManager::MORE_APP_PATH, "last_key"), firstKey);
     EXPECT_EQ(LastField(standin, ServerManager::MORE_APP_PATH, "count"), "20");
     ASSERT_EQ(page->appList->appList.size(), 40u);
@@ -196,7 +196,7 @@ TEST_F(MoreAppPageTest, ScrollingNearTheEndLoadsTheNextPageAfterTheLastKey) {
     EXPECT_FALSE(page->waitMoreResponse());
     ScrollNearTheEnd();
     StepFrames(5);
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 3);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 3);
 }
 
 TEST_F(MoreAppPageTest, AnEmptyLastKeyShowsTheFooterAndSendsNothing) {
@@ -207,7 +207,7 @@ TEST_F(MoreAppPageTest, AnEmptyLastKeyShowsTheFooterAndSendsNothing) {
     EXPECT_TRUE(FooterShown());
     EXPECT_FALSE(page->waitMoreResponse());
     StepFrames(10);
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1);
 }
 
 TEST_F(MoreAppPageTest, AFailedFurtherPageStopsPagingWhileThePageLives) {
@@ -223,7 +223,7 @@ TEST_F(MoreAppPageTest, AFailedFurtherPageStopsPagingWhileThePageLives) {
     UseService(standin.Base(), 2);
     ScrollNearTheEnd();
     StepSeconds(1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1);
     EXPECT_FALSE(FooterShown());
 }
 
@@ -287,7 +287,7 @@ TEST_F(MoreAppPageTest, TappingARowOrABannerOpensItsStorePageAndLogsTheClick) {
     StepFrames(5);
     EXPECT_EQ(PluginCalls("moreApp("), 2);
 
-    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::LOG_CLICK_PATH) == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::LOG_CLICK_PATH) == 2; }));
     EXPECT_EQ(SortedLogs(standin, ServerManager::LOG_CLICK_PATH),
               (std::vector<std::string>{"0,0,1,0,com.tovix.zoo", "0,1,0,0,com.tovix.garden"}));
 }
@@ -325,7 +325,7 @@ TEST_F(MoreAppPageTest, ASecondOpenWhileTheFirstPageIsPendingDoesNothing) {
     ASSERT_TRUE(StepUntil([this] { return !page->waitInitResponse(); }));
     StepFrames(5);
     EXPECT_TRUE(page->gameObject()->activeSelf());
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1);
     EXPECT_EQ(page->appList->appList.size(), 5u);
 }
 

@@ -84,18 +84,6 @@ void MoreAppTest::DragFrom(Engine::Vector2 start, Engine::Vector2 delta, int ste
     StepFrames(1);
 }
 
-int MoreAppTest::CountRequests(const Standin& standin, const std::string& path, const std::string& field,
-                               const std::string& value) {
-    int count = 0;
-    for (const auto& r : standin.Requests()) {
-        if (r.path != path) continue;
-        if (field.empty() || std::any_of(r.fields.begin(), r.fields.end(),
-                                         [&](const auto& f) { return f.first == field && f.second == value; }))
-            ++count;
-    }
-    return count;
-}
-
 std::string MoreAppTest::LastField(const Standin& standin, const std::string& path, const std::string& field) {
     std::string out;
     for (const auto& r : standin.Requests()) {

@@ -40,9 +40,6 @@ protected:
     // As Drag, from a point in the script's pixels.
     void DragFrom(Engine::Vector2 start, Engine::Vector2 delta, int steps = 10, bool release = true);
 
-    // Requests the stand-in saw on `path`, with field = value when a field is given.
-    static int CountRequests(const Tovix::Module::Server::Testing::Standin& standin, const std::string& path,
-                             const std::string& field = "", const std::string& value = "");
     // The value of a field of the last request on `path`, "" when there is none.
     static std::string LastField(const Tovix::Module::Server::Testing::Standin& standin, const std::string& path,
                                  const std::string& field);

@@ -16,17 +16,10 @@
 
 namespace MoreApp {
 
-namespace {
-template <class T>
-void EnsureRefCodec() {
-    if (!Engine::ValueCodecs::Find<Engine::Ref<T>>()) Engine::ValueCodecs::AddRef<T>();
-}
-}  // namespace
-
 void RegisterMoreAppTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterUISceneFiles();
     Tovix::Module::Core::RegisterButtonTypes(registry);
-    EnsureRefCodec<Tovix::Module::Core::CustomUIButton>();
+    Engine::ValueCodecs::AddRef<Tovix::Module::Core::CustomUIButton>();
 
     ImageUrlButton::RegisterType(registry);
     ScrollEvent::RegisterType(registry);
@@ -37,13 +30,13 @@ void RegisterMoreAppTypes(Engine::TypeRegistry& registry) {
     MoreAppPage::RegisterType(registry);
     SideAds::RegisterType(registry);
 
-    EnsureRefCodec<ImageUrlButton>();
-    EnsureRefCodec<ScrollEvent>();
-    EnsureRefCodec<DotNavigation>();
-    EnsureRefCodec<MoreAppList>();
-    EnsureRefCodec<LoopBanner>();
-    EnsureRefCodec<MoreAppPage>();
-    EnsureRefCodec<SideAds>();
+    Engine::ValueCodecs::AddRef<ImageUrlButton>();
+    Engine::ValueCodecs::AddRef<ScrollEvent>();
+    Engine::ValueCodecs::AddRef<DotNavigation>();
+    Engine::ValueCodecs::AddRef<MoreAppList>();
+    Engine::ValueCodecs::AddRef<LoopBanner>();
+    Engine::ValueCodecs::AddRef<MoreAppPage>();
+    Engine::ValueCodecs::AddRef<SideAds>();
 }
 
 }  // namespace MoreApp

@@ -95,7 +95,7 @@ TEST_F(SideAdsTest, OwnPackageIsSkippedAndTheRestFillTheSlotsInOrder) {
     EXPECT_EQ(PluginCalls("moreApp(com.tovix.bakery)"), 1);
     EXPECT_EQ(PluginCalls("moreApp(com.tovix.dentist)"), 1);
     EXPECT_EQ(PluginCalls("moreApp(com.tovix.hospital)"), 0);
-    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::LOG_CLICK_PATH) == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::LOG_CLICK_PATH) == 2; }));
     EXPECT_EQ(SortedLogs(standin, ServerManager::LOG_CLICK_PATH),
               (std::vector<std::string>{"1,0,0,0,com.tovix.bakery", "1,0,0,0,com.tovix.dentist"}));
 
@@ -113,7 +113,7 @@ TEST_F(SideAdsTest, VideoButtonOpensTheChannelAndLogsIt) {
     side->Init({1, 0, 0}, &channel, {});
     Tap(side->youtube.Get());
     EXPECT_EQ(PluginCalls("showYoutube(" + channel.link + ")"), 1);
-    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::LOG_CLICK_PATH) == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::LOG_CLICK_PATH) == 1; }));
     EXPECT_EQ(Logs(standin, ServerManager::LOG_CLICK_PATH), std::vector<std::string>{"1,0,0,0,youtube"});
 }
 
@@ -139,7 +139,7 @@ TEST_F(SideAdsTest, MoreAppsButtonOpensThePage) {
     side->Init({0, 0, 1}, nullptr, {});
     Tap(side->moreApp.Get());
     ASSERT_TRUE(StepUntil([this] { return page->gameObject()->activeSelf(); }));
-    EXPECT_EQ(CountRequests(standin, ServerManager::MORE_APP_PATH, "last_key", "0"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH, "last_key", "0"), 1);
     StepFrames(2);
     EXPECT_EQ(page->appList->appList.size(), 5u);
 }

@@ -15,11 +15,7 @@ void Advertisement::Awake() {
 
 // The picture is the popup; the button hangs on its lower edge.
 void Advertisement::ResetPadding() {
-    const float labelWidth = Layout::FitText(confirmText.Get()).x;
-    const float buttonHeight = Layout::Size(confirmButton.Get()).y;
-    const float pictureHeight = Layout::Size(advertisementImage.Get()).y;
-    Layout::SetSize(confirmButton.Get(), Engine::Vector2(labelWidth + 160.0f, buttonHeight));
-    Layout::SetY(confirmButton.Get(), -(buttonHeight / 2.0f + pictureHeight / 2.0f - 20.0f));
+    Layout::PlaceButtonOnPicture(confirmButton.Get(), confirmText.Get(), advertisementImage.Get());
 }
 
 void Advertisement::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {

@@ -195,6 +195,45 @@ TEST_F(PopupExtensionTest, LongerLabelAndTitleWidenButtonAndBackgroundFromTheNex
     EXPECT_GT(popup->backgroundImage->rectTransform()->sizeDelta().x, background);
 }
 
+// The parts of a popup whose picture is the whole popup.
+struct PictureParts {
+    Core::CustomUIButton* button;
+    Engine::Text* label;
+    Engine::Image* picture;
+};
+struct PictureCase {
+    const char* name;
+    std::function<PictureParts(PopupExtension*)> make;
+    friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+};
+const PictureCase pictureCases[] = {
+    {"advertisement",
+     [](PopupExtension* f) {
+         auto* ad = dynamic_cast<Advertisement*>(f->CreateAdvertisementOrNull(f->quitPemoSprite(), "T", "Store", {}));
+         return PictureParts{ad->confirmButton.Get(), ad->confirmText.Get(), ad->advertisementImage.Get()};
+     }},
+    {"affiliate",
+     [](PopupExtension* f) {
+         auto* af = dynamic_cast<Affiliate*>(f->CreateAffiliateOrNull(f->quitPemoSprite(), "Look", {}));
+         return PictureParts{af->confirmButton.Get(), af->confirmText.Get(), af->affiliateImage.Get()};
+     }},
+};
+class PictureButtonTest : public PopupExtensionTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PictureButtonTest, ButtonIsLabelWideAndHangsOnThePicturesLowerEdge) {
+    const PictureParts parts = GetParam().make(Factory());
+    parts.label->text = "A much longer label";
+    StepFrames(1);
+    const Engine::Vector2 button = Engine::RectTransform::Of(parts.button->transform())->sizeDelta();
+    const float picture = parts.picture->rectTransform()->sizeDelta().y;
+    EXPECT_GT(picture, 0.0f);
+    EXPECT_NEAR(button.x, parts.label->preferredWidth() + 160.0f, 0.01f);
+    EXPECT_NEAR(Engine::RectTransform::Of(parts.button->transform())->anchoredPosition().y,
+                -(button.y / 2.0f + picture / 2.0f - 20.0f), 0.01f);
+}
+INSTANTIATE_TEST_SUITE_P(Factory, PictureButtonTest, ::testing::ValuesIn(pictureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PopupExtensionTest, ImageChoiceCheckMarksOnlyThatPictureAndNotifies) {
     auto* choice = dynamic_cast<Image4Button*>(Manager()->CreatePopup(EType::Image4Button));
     ASSERT_NE(choice, nullptr);

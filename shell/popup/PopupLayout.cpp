@@ -38,11 +38,24 @@ Engine::Vector2 FitText(Engine::Text* text) {
     return size;
 }
 
-void PlaceButton(const Engine::Component* button, Engine::Text* label, float backgroundHeight) {
+namespace {
+// Sizes the button to its label and returns its height, which the template fixes.
+float FitButtonToLabel(const Engine::Component* button, Engine::Text* label) {
     const float labelWidth = FitText(label).x;
     const float height = Size(button).y;
     SetSize(button, Engine::Vector2(labelWidth + 160.0f, height));
+    return height;
+}
+}  // namespace
+
+void PlaceButton(const Engine::Component* button, Engine::Text* label, float backgroundHeight) {
+    const float height = FitButtonToLabel(button, label);
     SetY(button, -(backgroundHeight / 2.0f - height / 2.0f - 53.0f));
+}
+
+void PlaceButtonOnPicture(const Engine::Component* button, Engine::Text* label, const Engine::Component* picture) {
+    const float height = FitButtonToLabel(button, label);
+    SetY(button, -(height / 2.0f + Size(picture).y / 2.0f - 20.0f));
 }
 
 void AddCompletion(Core::CustomUIButton* button, PopupBase* popup, PopupAction endCallback) {

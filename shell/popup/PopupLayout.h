@@ -24,6 +24,8 @@ Engine::Vector2 FitText(Engine::Text* text);
 
 // The popup's usual button: a label-wide button placed `bottom` above the background's bottom edge.
 void PlaceButton(const Engine::Component* button, Engine::Text* label, float backgroundHeight);
+// A label-wide button hanging on the lower edge of a picture that is the whole popup.
+void PlaceButtonOnPicture(const Engine::Component* button, Engine::Text* label, const Engine::Component* picture);
 
 // `endCallback(popup)` on each completion of `button`.
 void AddCompletion(Core::CustomUIButton* button, PopupBase* popup, PopupAction endCallback);

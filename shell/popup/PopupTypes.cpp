@@ -26,8 +26,7 @@ namespace Tovix::Module::Popup {
 void RegisterPopupTypes(Engine::TypeRegistry& registry) {
     Engine::RegisterUISceneFiles();
     Core::RegisterButtonTypes(registry);
-    if (!Engine::ValueCodecs::Find<Engine::Ref<Core::CustomUIButton>>())
-        Engine::ValueCodecs::AddRef<Core::CustomUIButton>();
+    Engine::ValueCodecs::AddRef<Core::CustomUIButton>();
     if (!Engine::ValueCodecs::Find<std::shared_ptr<Engine::Sprite>>())
         Engine::ValueCodecs::AddResource<Engine::Sprite>();
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "modules/core/CustomUIButton.h"
 #include "shell/popup/Define.h"
 #include "shell/popup/PopupLayout.h"
@@ -14,18 +15,6 @@
 namespace Tovix::Module::Popup {
 
 namespace {
-// The length the phone keyboards count: UTF-16 units.
-int Utf16Length(const std::string& text) {
-    int units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        units += bytes == 4 ? 2 : 1;
-        i += static_cast<std::size_t>(bytes);
-    }
-    return units;
-}
-
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
         return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f';
@@ -51,7 +40,7 @@ void ReviewInput::Update() {
     Engine::InputField* input = contentsInput.Get();
     if (!input) return;
     if (Engine::Text* counter = textLimitText.Get())
-        counter->text = Engine::Format("{0}/{1}", Utf16Length(input->text()), LIMITED_INPUT_TEXT_LEN);
+        counter->text = Engine::Format("{0}/{1}", Engine::Utf8::Utf16Length(input->text()), LIMITED_INPUT_TEXT_LEN);
     const bool blank = IsBlank(input->text());
     if (blank && _sendTouchable) SetTouchableSendButton(false);
     if (!blank && !_sendTouchable) SetTouchableSendButton(true);
@@ -59,16 +48,14 @@ void ReviewInput::Update() {
 
 void ReviewInput::ResetPadding() {
     const Engine::Vector2 title = Layout::FitText(titleText.Get());
-    const float labelWidth = Layout::FitText(confirmText.Get()).x;
     const float buttonHeight = Layout::Size(confirmButton.Get()).y;
-    Layout::SetSize(confirmButton.Get(), Engine::Vector2(labelWidth + 160.0f, buttonHeight));
     const Engine::Vector2 input = Layout::Size(contentsInput.Get());
     const float height = title.y + buttonHeight + 162.0f + input.y;
     Layout::SetSize(backgroundImage.Get(), Engine::Vector2(input.x + 120.0f, height));
     const float titleY = -67.0f;
     Layout::SetY(titleText.Get(), titleY);
     Layout::SetY(contentsInput.Get(), titleY - title.y - 20.0f);
-    Layout::SetY(confirmButton.Get(), -(height / 2.0f - buttonHeight / 2.0f - 53.0f));
+    Layout::PlaceButton(confirmButton.Get(), confirmText.Get(), height);
 }
 
 void ReviewInput::SetTitleText(const std::string& contents) {

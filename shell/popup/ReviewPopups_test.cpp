@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "modules/core/CustomUIButton.h"
@@ -118,9 +119,30 @@ const SendCase sendCases[] = {
     {"line_feeds_only", "\n\n", false, "2/200"},
     {"one_letter", "a", true, "1/200"},
     {"letters_and_line_feed", "ab\nc", true, "4/200"},
+    // Counted as the phone keyboards count: one unit per Korean syllable, two for a character
+    // beyond the basic plane.
+    {"korean_and_emoji", "별 \xF0\x9F\x98\x80", true, "4/200"},
 };
 INSTANTIATE_TEST_SUITE_P(Input, ReviewInputSendTest, ::testing::ValuesIn(sendCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReviewInputTest, BackgroundHoldsTitleInputAndALabelWideSendButton) {
+    input->SetTitleText("Tell us what you think of the hospital");
+    input->SetButton1Text("Send it now");
+    StepFrames(1);
+    auto rect = [](const Engine::Component* part) { return Engine::RectTransform::Of(part->transform()); };
+    const float title = input->titleText->preferredHeight();
+    const Engine::Vector2 field = rect(input->contentsInput.Get())->sizeDelta();
+    const Engine::Vector2 button = rect(input->confirmButton.Get())->sizeDelta();
+    const Engine::Vector2 background = input->backgroundImage->rectTransform()->sizeDelta();
+    EXPECT_NEAR(background.x, field.x + 120.0f, 0.01f);
+    EXPECT_NEAR(background.y, title + button.y + 162.0f + field.y, 0.01f);
+    EXPECT_NEAR(rect(input->titleText.Get())->anchoredPosition().y, -67.0f, 0.01f);
+    EXPECT_NEAR(rect(input->contentsInput.Get())->anchoredPosition().y, -67.0f - title - 20.0f, 0.01f);
+    EXPECT_NEAR(button.x, input->confirmText->preferredWidth() + 160.0f, 0.01f);
+    EXPECT_NEAR(rect(input->confirmButton.Get())->anchoredPosition().y,
+                -(background.y / 2.0f - button.y / 2.0f - 53.0f), 0.01f);
+}
 
 TEST_F(ReviewInputTest, SixthLineIsRefusedWhetherTypedOrPasted) {
     Type("1\n2\n3\n4\n5");

@@ -14,10 +14,7 @@ namespace Tovix::Module::Popup {
 
 void Toast::Awake() {
     _background = GetComponent<Engine::Image>();
-    for (Engine::Text* text : gameObject()->GetComponentsInChildren<Engine::Text>(true)) {
-        _msgText = text;
-        break;
-    }
+    _msgText = gameObject()->GetComponentInChildren<Engine::Text>(true);
     SetBackgroundColor(Define::TOAST_BACKGROUND_COLOR);
     SetTextColor(Define::TOAST_TEXT_COLOR);
     SetFontSize(Define::TOAST_FONT_SIZE);

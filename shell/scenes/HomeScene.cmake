@@ -10,5 +10,6 @@ target_link_libraries(shell_scenes_home
 
 hospital_test(shell_scenes_home_tests
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/ScenesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/HomeScene_test.cpp
     LIBS shell_scenes_home shell_service_testing engine_content engine_headless)

@@ -61,17 +61,17 @@ int64_t StoredNumber(const std::string& key, int64_t fallback) {
     return ec == std::errc() && ptr == end ? value : fallback;
 }
 
-// The start-up reply's `init`, or nothing when the reply, its data or its init is missing.
-const Server::Init* StoredInit() {
-    const auto& reply = ServerManager::Instance()->initResponse();
-    if (!reply || !reply->data || !reply->data->init) return nullptr;
-    return &*reply->data->init;
-}
-
+// The start-up reply's `data`, or nothing when the reply or its data is missing.
 const Server::InitData* StoredData() {
     const auto& reply = ServerManager::Instance()->initResponse();
     if (!reply || !reply->data) return nullptr;
     return &*reply->data;
+}
+
+// Its `init`, or nothing when that is missing too.
+const Server::Init* StoredInit() {
+    const Server::InitData* data = StoredData();
+    return data && data->init ? &*data->init : nullptr;
 }
 
 }  // namespace

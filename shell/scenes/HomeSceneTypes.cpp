@@ -12,20 +12,13 @@
 
 namespace Tovix::Module::CommonScene {
 
-namespace {
-template <class T>
-void EnsureRefCodec() {
-    if (!Engine::ValueCodecs::Find<Engine::Ref<T>>()) Engine::ValueCodecs::AddRef<T>();
-}
-}  // namespace
-
 void RegisterHomeSceneTypes(Engine::TypeRegistry& registry) {
-    EnsureRefCodec<Engine::SpriteRenderer>();
-    EnsureRefCodec<Engine::SkeletonAnimation>();
-    EnsureRefCodec<Engine::Image>();
-    EnsureRefCodec<Engine::Button>();
-    EnsureRefCodec<Core::CustomUIButton>();
-    EnsureRefCodec<MoreApp::SideAds>();
+    Engine::ValueCodecs::AddRef<Engine::SpriteRenderer>();
+    Engine::ValueCodecs::AddRef<Engine::SkeletonAnimation>();
+    Engine::ValueCodecs::AddRef<Engine::Image>();
+    Engine::ValueCodecs::AddRef<Engine::Button>();
+    Engine::ValueCodecs::AddRef<Core::CustomUIButton>();
+    Engine::ValueCodecs::AddRef<MoreApp::SideAds>();
     HomeScene::RegisterType(registry);
 }
 

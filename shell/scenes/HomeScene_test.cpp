@@ -15,13 +15,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/headless/HeadlessInput.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -36,7 +34,6 @@
 #include "engine/ui/UIModule.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/localize/LocalizeResourceManager.h"
-#include "modules/native/desktop/DesktopPlugin.h"
 #include "shell/more_app/MoreAppPage.h"
 #include "shell/more_app/MoreAppTypes.h"
 #include "shell/more_app/SideAds.h"
@@ -50,6 +47,7 @@
 #include "shell/popup/SimpleOneButton.h"
 #include "shell/popup/Toast.h"
 #include "shell/scenes/HomeSceneTypes.h"
+#include "shell/scenes/ScenesTest.h"
 #include "shell/server/ServerManager.h"
 #include "shell/server/ServiceTest.h"
 
@@ -66,10 +64,10 @@ using Server::Testing::Standin;
 constexpr int64_t T0 = 1'800'000'000'000;  // a fixed device clock, Unix ms
 constexpr int64_t DAY_MS = 86'400'000;
 
-class HomeSceneTest : public Server::Testing::ServiceTest {
+class HomeSceneTest : public Testing::ScenesTest {
 protected:
     void SetUp() override {
-        ServiceTest::SetUp();
+        ScenesTest::SetUp();
         InstallSceneModules(HOSPITAL_ASSETS_DIR);
         Engine::InstallSkeletons();
         auto& registry = Engine::TypeRegistry::Instance();
@@ -80,17 +78,6 @@ protected:
         auto* texts = Localize::LocalizeResourceManager::Instance();
         ASSERT_TRUE(texts->LoadStreamingAssetDefault());
         texts->LoadTextDataFromBundle("mirafu_text");
-    }
-
-    // The splash's part: a start-up reply from the stand-in kept by the service client.
-    void FetchInit(const Standin& standin) {
-        ASSERT_TRUE(standin.Started()) << standin.StartOutput();
-        UseService(standin.Base());
-        bool came = false;
-        ServerManager::Instance()->InitRequest(Engine::Action<const Server::InitResponse*>::Unowned(
-            [&came](const Server::InitResponse*) { came = true; }));
-        ASSERT_TRUE(StepUntil([&] { return came; }));
-        ASSERT_TRUE(ServerManager::Instance()->initResponse().has_value());
     }
 
     HomeScene* Enter() {
@@ -150,25 +137,6 @@ protected:
         return seen;
     }
 
-    static Engine::Vector2 ScreenPoint(const Engine::Component* part) {
-        auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
-        const Engine::Vector3 world =
-            rect->TransformPoint(Engine::Vector3(rect->rect().center().x, rect->rect().center().y, 0));
-        const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(world);
-        return Engine::Vector2(screen.x, screen.y);
-    }
-    // In the script's pixels: origin at the top left.
-    static Engine::Vector2 ScriptPoint(const Engine::Component* part) {
-        const Engine::Vector2 p = ScreenPoint(part);
-        return Engine::Vector2(p.x, static_cast<float>(Engine::Screen::height()) - p.y);
-    }
-    void Tap(const Engine::Component* part) {
-        const Engine::Vector2 p = ScriptPoint(part);
-        Engine::Headless::HeadlessInput::Press(p);
-        StepFrames(1);
-        Engine::Headless::HeadlessInput::Release(p);
-        StepFrames(1);
-    }
     void Settle() { StepSeconds(1.1); }
 
     std::vector<std::string> ToastTexts() const {
@@ -178,29 +146,6 @@ protected:
             if (auto* toast = root->GetChild(i)->gameObject()->GetComponent<Popup::Toast>())
                 if (toast->msgText()) out.push_back(toast->msgText()->text);
         return out;
-    }
-
-    static int CountRequests(const Standin& standin, const std::string& path, const std::string& field = "",
-                             const std::string& value = "") {
-        int count = 0;
-        for (const auto& r : standin.Requests()) {
-            if (r.path != path) continue;
-            if (field.empty() || std::any_of(r.fields.begin(), r.fields.end(),
-                                             [&](const auto& f) { return f.first == field && f.second == value; }))
-                ++count;
-        }
-        return count;
-    }
-
-    static bool PluginCalled(const std::string& part) {
-        const auto& calls = Native::Desktop::DesktopPlugin::calls();
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const std::string& c) { return c.find(part) != std::string::npos; });
-    }
-    static bool Opened(const std::string& part) {
-        const auto& urls = Engine::Device::openedUrls();
-        return std::any_of(urls.begin(), urls.end(),
-                           [&](const std::string& u) { return u.find(part) != std::string::npos; });
     }
 };
 
@@ -260,7 +205,7 @@ TEST_F(HomeSceneTest, ChainShowsNoticeEventsPromotionThenRatingEachAfterTheOneBe
     EXPECT_LE(noticeTime, Engine::Time::UnixMilliseconds());
     StepSeconds(3);
     EXPECT_EQ(Manager()->ActiveCount(), 1) << "the events wait for the notice";
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_EVENT_PATH), 0);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH), 0);
 
     Settle();
     Tap(notice->confirmButton.Get());
@@ -295,18 +240,18 @@ TEST_F(HomeSceneTest, ChainShowsNoticeEventsPromotionThenRatingEachAfterTheOneBe
 
     // The logs are sent without waiting for an answer: they are counted once all have reached the stand-in.
     EXPECT_TRUE(StepUntil([&] {
-        return CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "show") > 0 &&
-               CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "click") > 0 &&
-               CountRequests(standin, ServerManager::LOG_SHOW_PATH, "home", "1") > 0 &&
-               CountRequests(standin, ServerManager::LOG_SHOW_PATH, "popup_package", "com.tovix.dentist") > 0 &&
-               CountRequests(standin, ServerManager::LOG_CLICK_PATH, "click_package", "com.tovix.dentist") > 0;
+        return standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "show") > 0 &&
+               standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "click") > 0 &&
+               standin.CountRequests(ServerManager::LOG_SHOW_PATH, "home", "1") > 0 &&
+               standin.CountRequests(ServerManager::LOG_SHOW_PATH, "popup_package", "com.tovix.dentist") > 0 &&
+               standin.CountRequests(ServerManager::LOG_CLICK_PATH, "click_package", "com.tovix.dentist") > 0;
     }));
     StepSeconds(1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "show"), 1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_EVENT_PATH, "type", "click"), 1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH, "home", "1"), 1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH, "popup_package", "com.tovix.dentist"), 1);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_CLICK_PATH, "click_package", "com.tovix.dentist"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "show"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "click"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_SHOW_PATH, "home", "1"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_SHOW_PATH, "popup_package", "com.tovix.dentist"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_CLICK_PATH, "click_package", "com.tovix.dentist"), 1);
 }
 
 TEST_F(HomeSceneTest, EventWithTheSameFixDateReturnsOnlyAfterItsIntervalAndANewFixDateAtOnce) {
@@ -341,6 +286,49 @@ TEST_F(HomeSceneTest, EventWithTheSameFixDateReturnsOnlyAfterItsIntervalAndANewF
         Leave();
     }
     EXPECT_EQ(PlayerPrefs::GetString("affilate_reset_time_key_event-1"), "2");
+}
+
+TEST_F(HomeSceneTest, DueEventsShowOneAtATimeInReplyOrderWhicheverWayEachIsClosed) {
+    const std::string data = EditedData("two_events", [](const std::string& file, nlohmann::ordered_json& reply) {
+        if (file != "init.json") return;
+        auto& events = reply["data"]["init"]["event_info"];
+        nlohmann::ordered_json second = events[0];
+        second["tbl_key"] = "event-2";
+        second["event_name"] = "summer_checkup";
+        second["event_link"] = "{BASE}/pages/summer.html";
+        second["btn_text"] = "Look inside";
+        events.push_back(second);
+    });
+    Standin standin({"--omit", "data.init.notice_info,data.popup"}, data);
+    FetchInit(standin);
+    ASSERT_NE(Enter(), nullptr);
+
+    ASSERT_TRUE(StepUntil([] { return TopKind() == "affiliate"; }));
+    EXPECT_EQ(TopAs<Popup::Affiliate>()->confirmText->text, "Have a look");
+    EXPECT_TRUE(PlayerPrefs::HasKey("affilate_last_show_time_event-1"));
+    StepSeconds(2);
+    EXPECT_EQ(Manager()->ActiveCount(), 1) << "the second event waits for the first";
+    EXPECT_FALSE(PlayerPrefs::HasKey("affilate_last_show_time_event-2")) << "its picture is not asked for yet";
+
+    // The first is closed with its close button: no link, and the second comes.
+    Settle();
+    Tap(Top()->exitButton.Get());
+    ASSERT_TRUE(StepUntil([] { return TopKind() == "affiliate"; }));
+    EXPECT_EQ(Manager()->ActiveCount(), 1);
+    EXPECT_EQ(TopAs<Popup::Affiliate>()->confirmText->text, "Look inside");
+    EXPECT_TRUE(PlayerPrefs::HasKey("affilate_last_show_time_event-2"));
+    EXPECT_FALSE(Opened("/pages/event.html"));
+
+    Settle();
+    Tap(TopAs<Popup::Affiliate>()->confirmButton.Get());
+    StepSeconds(2);
+    EXPECT_TRUE(Opened("/pages/summer.html"));
+    EXPECT_EQ(Manager()->ActiveCount(), 0) << "no promotion and no rating on a first launch";
+    EXPECT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "click") > 0; }));
+    StepSeconds(1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "show"), 2);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH, "type", "click"), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_EVENT_PATH, "event_name", "summer_checkup"), 2);
 }
 
 TEST_F(HomeSceneTest, NoticeIsDueOnlyAfterItsInterval) {
@@ -405,7 +393,7 @@ TEST_F(HomeSceneTest, OnlyTheAppsOwnPackageShowsNoPromotionAndGoesOnToTheRating)
     FetchInit(standin);
     ASSERT_NE(Enter(), nullptr);
     EXPECT_EQ(RunChain(), (std::vector<std::string>{"stars"}));
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH, "popup", "1"), 0);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_SHOW_PATH, "popup", "1"), 0);
 }
 
 TEST_F(HomeSceneTest, PlayPressedBeforeThePromotionPictureCameShowsNoPromotion) {
@@ -420,7 +408,7 @@ TEST_F(HomeSceneTest, PlayPressedBeforeThePromotionPictureCameShowsNoPromotion) 
     StepSeconds(2);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "04.Intro");
     EXPECT_EQ(Manager()->ActiveCount(), 0);
-    EXPECT_EQ(CountRequests(standin, ServerManager::LOG_SHOW_PATH, "popup", "1"), 0);
+    EXPECT_EQ(standin.CountRequests(ServerManager::LOG_SHOW_PATH, "popup", "1"), 0);
 }
 
 struct RatingCase {
@@ -540,7 +528,7 @@ TEST_P(HomeReviewTest, WrittenReviewCountsAsSentOnlyWhenTheServiceSaysSo) {
         EXPECT_EQ(PlayerPrefs::GetString("review_time"), std::to_string(Engine::Time::UnixSeconds()));
     }
     if (!c.refused) {
-        EXPECT_EQ(CountRequests(standin, ServerManager::REVIEW_PATH, "rate_count", "2"), 1);
+        EXPECT_EQ(standin.CountRequests(ServerManager::REVIEW_PATH, "rate_count", "2"), 1);
     }
 }
 
@@ -564,9 +552,9 @@ TEST_F(HomeSceneTest, WithoutAStartUpReplyThePanelHidesAndTheRequestIsRepeatedOn
     ASSERT_NE(home->sideAds.Get(), nullptr);
     EXPECT_FALSE(home->sideAds->gameObject()->activeSelf());
     EXPECT_EQ(TopKind(), "stars") << "notice, events and promotion pass on; the rating runs";
-    ASSERT_TRUE(StepUntil([&] { return CountRequests(standin, ServerManager::INIT_PATH) > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::INIT_PATH) > 0; }));
     StepSeconds(3);
-    EXPECT_EQ(CountRequests(standin, ServerManager::INIT_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::INIT_PATH), 1);
     EXPECT_FALSE(ServerManager::Instance()->initResponse().has_value());
     ASSERT_NE(home->sideAds.Get(), nullptr);
     EXPECT_FALSE(home->sideAds->gameObject()->activeSelf());
@@ -582,7 +570,7 @@ TEST_F(HomeSceneTest, ReplyWithoutInitShowsNothingButTheRating) {
     HomeScene* home = Enter();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(RunChain(), (std::vector<std::string>{"stars"}));
-    EXPECT_EQ(CountRequests(standin, ServerManager::INIT_PATH), 1) << "a reply with data is not asked again";
+    EXPECT_EQ(standin.CountRequests(ServerManager::INIT_PATH), 1) << "a reply with data is not asked again";
     EXPECT_FALSE(PlayerPrefs::HasKey("notice_time"));
     EXPECT_FALSE(PlayerPrefs::HasKey("popup_appear_key"));
 }
@@ -595,7 +583,7 @@ TEST_F(HomeSceneTest, RepeatedStartUpRequestFillsThePanelWhenItAnswers) {
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(StepUntil([] { return ServerManager::Instance()->initResponse().has_value(); }));
     StepFrames(2);
-    EXPECT_EQ(CountRequests(standin, ServerManager::INIT_PATH), 1);
+    EXPECT_EQ(standin.CountRequests(ServerManager::INIT_PATH), 1);
     ASSERT_NE(home->sideAds.Get(), nullptr);
     EXPECT_TRUE(home->sideAds->gameObject()->activeSelf());
     EXPECT_EQ(Manager()->ActiveCount(), 0) << "this visit's chain already passed";

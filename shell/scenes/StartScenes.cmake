@@ -12,5 +12,6 @@ target_link_libraries(shell_scenes_start
 
 hospital_test(shell_scenes_start_tests
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/ScenesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/StartScenes_test.cpp
     LIBS shell_scenes_start shell_service_testing engine_content engine_headless)

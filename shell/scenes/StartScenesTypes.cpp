@@ -25,11 +25,6 @@
 namespace Tovix::Module::CommonScene {
 
 namespace {
-template <class T>
-void EnsureRefCodec() {
-    if (!Engine::ValueCodecs::Find<Engine::Ref<T>>()) Engine::ValueCodecs::AddRef<T>();
-}
-
 void ShowInternetError() {
     auto* texts = Localize::LocalizeResourceManager::Instance();
     Popup::PopupBase* popup = Popup::PopupManager::Instance()->Extension()->CreateInternetExceptionOrNull(
@@ -40,15 +35,15 @@ void ShowInternetError() {
 }  // namespace
 
 void RegisterStartScenesTypes(Engine::TypeRegistry& registry) {
-    EnsureRefCodec<Engine::SpriteRenderer>();
-    EnsureRefCodec<Engine::Slider>();
-    EnsureRefCodec<Engine::Image>();
-    EnsureRefCodec<Engine::Toggle>();
-    EnsureRefCodec<Engine::Button>();
-    EnsureRefCodec<Engine::Text>();
-    EnsureRefCodec<Engine::CanvasGroup>();
-    EnsureRefCodec<Engine::RectTransform>();
-    EnsureRefCodec<PrivacyPolicyPopup>();
+    Engine::ValueCodecs::AddRef<Engine::SpriteRenderer>();
+    Engine::ValueCodecs::AddRef<Engine::Slider>();
+    Engine::ValueCodecs::AddRef<Engine::Image>();
+    Engine::ValueCodecs::AddRef<Engine::Toggle>();
+    Engine::ValueCodecs::AddRef<Engine::Button>();
+    Engine::ValueCodecs::AddRef<Engine::Text>();
+    Engine::ValueCodecs::AddRef<Engine::CanvasGroup>();
+    Engine::ValueCodecs::AddRef<Engine::RectTransform>();
+    Engine::ValueCodecs::AddRef<PrivacyPolicyPopup>();
     LogoScene::RegisterType(registry);
     SplashScene::RegisterType(registry);
     PrivacyPolicyPopup::RegisterType(registry);

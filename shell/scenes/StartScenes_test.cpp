@@ -18,13 +18,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/platform/device/AssetDeliveryStandIn.h"
 #include "engine/platform/device/Device.h"
-#include "engine/platform/headless/HeadlessInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
@@ -49,6 +47,7 @@
 #include "shell/scenes/LogoScene.h"
 #include "shell/scenes/PrivacyPolicyPopup.h"
 #include "shell/scenes/PrivacyPolicyScene.h"
+#include "shell/scenes/ScenesTest.h"
 #include "shell/scenes/SplashScene.h"
 #include "shell/scenes/StartScenesTypes.h"
 #include "shell/server/ServerManager.h"
@@ -71,12 +70,12 @@ using Server::Testing::TempPath;
 constexpr int64_t T0 = 1'800'000'000'000;  // a fixed device clock, Unix ms
 constexpr const char* HOME = "3.Home";
 
-class StartScenesTest : public Server::Testing::ServiceTest {
+class StartScenesTest : public Testing::ScenesTest {
 protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        ServiceTest::SetUp();
+        ScenesTest::SetUp();
         InstallSceneModules(HOSPITAL_ASSETS_DIR);
         auto& registry = Engine::TypeRegistry::Instance();
         Popup::RegisterPopupTypes(registry);
@@ -106,7 +105,7 @@ protected:
 
     void TearDown() override {
         CheckInternetConnect::SetFailureHook({});
-        ServiceTest::TearDown();
+        ScenesTest::TearDown();
         std::error_code ec;
         fs::remove_all(_temp, ec);
         unsetenv("TZ");
@@ -170,32 +169,6 @@ protected:
         }
         shown.exitVisible = top->exitButton && top->exitButton->gameObject()->activeInHierarchy();
         return shown;
-    }
-
-    static Engine::Vector2 ScriptPoint(const Engine::Component* part) {
-        auto* rect = dynamic_cast<Engine::RectTransform*>(part->transform());
-        const Engine::Vector3 world =
-            rect->TransformPoint(Engine::Vector3(rect->rect().center().x, rect->rect().center().y, 0));
-        const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(world);
-        return Engine::Vector2(screen.x, static_cast<float>(Engine::Screen::height()) - screen.y);
-    }
-    void Tap(const Engine::Component* part) {
-        const Engine::Vector2 p = ScriptPoint(part);
-        Engine::Headless::HeadlessInput::Press(p);
-        StepFrames(1);
-        Engine::Headless::HeadlessInput::Release(p);
-        StepFrames(1);
-    }
-
-    static bool PluginCalled(const std::string& part) {
-        const auto& calls = Native::Desktop::DesktopPlugin::calls();
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const std::string& c) { return c.find(part) != std::string::npos; });
-    }
-    static bool Opened(const std::string& part) {
-        const auto& urls = Engine::Device::openedUrls();
-        return std::any_of(urls.begin(), urls.end(),
-                           [&](const std::string& u) { return u.find(part) != std::string::npos; });
     }
 
     Engine::AssetDeliveryStandIn* standIn = nullptr;
@@ -575,15 +548,6 @@ TEST(SplashVersionTest, DottedVersionsParseAsTwoToFourNumbers) {
 
 class PrivacyTest : public StartScenesTest {
 protected:
-    void FetchInit(const Standin& standin) {
-        UseStandin(standin);
-        bool came = false;
-        ServerManager::Instance()->InitRequest(Engine::Action<const Server::InitResponse*>::Unowned(
-            [&came](const Server::InitResponse*) { came = true; }));
-        ASSERT_TRUE(StepUntil([&] { return came; }));
-        ASSERT_TRUE(ServerManager::Instance()->initResponse().has_value());
-    }
-
     PrivacyPolicyPopup* Enter() {
         EXPECT_TRUE(Engine::SceneManager::LoadSceneNow("2.PrivacyPolicy"));
         scene = Engine::GameObject::Find("PrivacyPolicyScene")->GetComponent<PrivacyPolicyScene>();

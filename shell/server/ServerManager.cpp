@@ -33,6 +33,14 @@ std::string WithoutTrailingSlash(std::string address) {
     return address;
 }
 
+// Where the player was when an advertisement was shown or clicked, as the show and click logs send it.
+void AddPlacement(WebForm& form, int32_t home, int32_t list, int32_t banner, int32_t popup) {
+    form.AddField("home", home);
+    form.AddField("list", list);
+    form.AddField("banner", banner);
+    form.AddField("popup", popup);
+}
+
 }  // namespace
 
 void ServerManager::Configure(ServerSettings settings) {
@@ -170,10 +178,7 @@ void ServerManager::ReviewRequest(int32_t rateCount, std::string text, Action<co
 void ServerManager::LogShowRequest(int32_t home, int32_t list, int32_t banner, int32_t popup, std::string popupPackage,
                                    Action<const LogResponse*> callback) {
     WebForm form = LogBaseForm();
-    form.AddField("home", home);
-    form.AddField("list", list);
-    form.AddField("banner", banner);
-    form.AddField("popup", popup);
+    AddPlacement(form, home, list, banner, popup);
     form.AddField("popup_package", std::move(popupPackage));
     RequestToServer<LogResponse>(LOG_SHOW_PATH, std::move(form), PassOn(std::move(callback)));
 }
@@ -181,10 +186,7 @@ void ServerManager::LogShowRequest(int32_t home, int32_t list, int32_t banner, i
 void ServerManager::LogClickRequest(int32_t home, int32_t list, int32_t banner, int32_t popup, std::string clickPackage,
                                     Action<const LogResponse*> callback) {
     WebForm form = LogBaseForm();
-    form.AddField("home", home);
-    form.AddField("list", list);
-    form.AddField("banner", banner);
-    form.AddField("popup", popup);
+    AddPlacement(form, home, list, banner, popup);
     form.AddField("click_package", std::move(clickPackage));
     RequestToServer<LogResponse>(LOG_CLICK_PATH, std::move(form), PassOn(std::move(callback)));
 }

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,17 @@ std::vector<Recorded> Standin::Requests() const {
         out.push_back(std::move(r));
     }
     return out;
+}
+
+int Standin::CountRequests(const std::string& path, const std::string& field, const std::string& value) const {
+    int count = 0;
+    for (const Recorded& r : Requests()) {
+        if (r.path != path) continue;
+        if (field.empty() || std::any_of(r.fields.begin(), r.fields.end(),
+                                         [&](const auto& f) { return f.first == field && f.second == value; }))
+            ++count;
+    }
+    return count;
 }
 
 void ServiceTest::InstallSceneModules(const std::string& assetsDir) {

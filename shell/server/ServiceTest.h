@@ -44,6 +44,8 @@ public:
     // "http://127.0.0.1:PORT"
     std::string Base() const;
     std::vector<Recorded> Requests() const;
+    // Requests seen on `path`, only those with field = value when a field is given.
+    int CountRequests(const std::string& path, const std::string& field = "", const std::string& value = "") const;
 
 private:
     std::unique_ptr<ServiceStandin::StandinChild> _child;
