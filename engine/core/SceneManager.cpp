@@ -134,7 +134,10 @@ void SceneManager::PollAsync() {
     for (auto& op : s.async) {
         if (op->_switched || op->_progress >= 0.9f) continue;
         ++op->_framesRead;
-        op->_progress = std::min(0.9f, 0.9f * static_cast<float>(op->_framesRead) / static_cast<float>(s.asyncFrames));
+        // The last frame of reading lands on 0.9 exactly: 0.9 x 3 / 3 in floats falls short of it.
+        op->_progress = op->_framesRead >= s.asyncFrames
+                            ? 0.9f
+                            : 0.9f * static_cast<float>(op->_framesRead) / static_cast<float>(s.asyncFrames);
     }
 }
 

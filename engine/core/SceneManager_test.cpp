@@ -114,6 +114,20 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
 }
 
+TEST_F(SceneManagerTest, BackgroundLoadSwitchesAfterExactlyItsReadingFrames) {
+    for (int frames = 1; frames <= 9; ++frames) {
+        SceneManager::LoadSceneNow("Old");
+        SceneManager::SetAsyncLoadFrames(frames);
+        auto op = SceneManager::LoadSceneAsync("New");
+        ASSERT_TRUE(op);
+        StepFrames(frames - 1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Old") << frames << " frames";
+        StepFrames(1);
+        EXPECT_EQ(op->progress(), 0.9f) << frames << " frames";
+        EXPECT_EQ(SceneManager::GetActiveScene()->name(), "New") << frames << " frames";
+    }
+}
+
 TEST_F(SceneManagerTest, ReferencesInsideABuildResolveBeforeAnyCreationStep) {
     struct Linked : Behaviour {
         Ref<GameObject> other;
