@@ -33,6 +33,8 @@
 #include "shell/server/ServerTypes.h"
 #include "shell/utilities/CheckInternetConnect.h"
 #include "shell/utilities/UtilitiesTypes.h"
+#include "stage/common/CommonTypes.h"
+#include "stage/framework/FrameworkTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -61,6 +63,8 @@ void RegisterAllTypes() {
     MoreApp::RegisterMoreAppTypes(registry);
     Module::CommonScene::RegisterStartScenesTypes(registry);
     Module::CommonScene::RegisterHomeSceneTypes(registry);
+    RegisterStageFrameworkTypes(registry);
+    RegisterStageCommonTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared by the stage framework's tests: the sound fixture with the rest of the game's modules,
+// two scenes made in code, and a journal of every sound that starts.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Action.h"
+#include "modules/sound/SoundTest.h"
+
+namespace Engine {
+class SkeletonAnimation;
+}
+
+namespace StageTesting {
+
+using Tovix::Module::Sound::Testing::FRAME;
+
+struct SoundStart {
+    std::string key;
+    double at;  // real seconds
+};
+
+// The engine with input, render, UI, tweens, skeletons, audio, the game's assets (for the screen
+// effects' overlays) and every type of the modules and the stage framework, in the scene "Ward"
+// (a main camera and an event system); "Lobby" is a second scene of the same make. Sound tables
+// are made of generated clips (Row, UseTable); StepTo and Now read the real clock.
+class StageTest : public Tovix::Module::Sound::Testing::SoundTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Where resources come from.
+    virtual std::string AssetsDir() const;
+
+    // A skeleton of a fixture file of stage/common/testdata on a new object.
+    static Engine::SkeletonAnimation* MakeSkeleton(const std::string& file, const std::string& name);
+
+    // A callback that notes the real time of each call into `at`, which must outlive it.
+    static Engine::Action<> NoteTime(std::vector<double>& at);
+
+    // Every sound started since the fixture was set up, in order, and the times one key started.
+    std::vector<SoundStart> soundStarts;
+    std::vector<double> StartsOf(const std::string& key) const;
+
+private:
+    std::unordered_set<int> _seenSounds;
+};
+
+// Whole-frame times compare exactly enough for schedules: within half a frame.
+::testing::AssertionResult AtTimes(const std::vector<double>& got, const std::vector<double>& want);
+
+}  // namespace StageTesting

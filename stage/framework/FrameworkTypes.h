@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+class TypeRegistry;
+}
+
+// "GameData" and "SceneController" under their short names.
+void RegisterStageFrameworkTypes(Engine::TypeRegistry& registry);
