@@ -35,6 +35,7 @@
 #include "shell/utilities/UtilitiesTypes.h"
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
+#include "stage/tools/ToolsTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -65,6 +66,7 @@ void RegisterAllTypes() {
     Module::CommonScene::RegisterHomeSceneTypes(registry);
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
+    RegisterStageToolsTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "shell/popup/PopupBase.h"
 #include "shell/popup/PopupManager.h"
+#include "stage/common/UISetter.h"
 
 namespace App {
 
@@ -61,11 +62,31 @@ void ReportNewPopups(Seen& seen) {
     }
 }
 
+const char* TransitionName(UISetter::ScreenEffectType type) {
+    using Type = UISetter::ScreenEffectType;
+    switch (type) {
+        case Type::Fade:
+            return "Fade";
+        case Type::LoadingSpine:
+            return "LoadingSpine";
+        case Type::LoadingProgress:
+            return "LoadingProgress";
+        case Type::LoadingAnimation:
+            return "LoadingAnimation";
+        default:
+            return "no transition";
+    }
+}
+
 }  // namespace
 
 void InstallRoadLog() {
     Engine::SceneManager::sceneLoaded().AddListener(
         Engine::Action<std::string>::Unowned([](const std::string& name) { Print("scene loaded: " + name); }));
+    UISetter::sceneMoveStarted().AddListener(Engine::Action<std::string, UISetter::ScreenEffectType>::Unowned(
+        [](const std::string& name, UISetter::ScreenEffectType type) {
+            Print(std::string("scene move: ") + name + " (" + TransitionName(type) + ")");
+        }));
     static Seen seen;
     seen = {};
     Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, "road log", [] { ReportNewPopups(seen); });

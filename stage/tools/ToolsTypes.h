@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+class TypeRegistry;
+}
+
+// "EffectManager" under its short name, with the value codec that lets a scene field name
+// templates ({"resource": "Effects/Sparkle"}).
+void RegisterStageToolsTypes(Engine::TypeRegistry& registry);
