@@ -74,7 +74,7 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     Engine::Headless::HeadlessPlatform::Step(frames - 1);
     // The last frame is drawn inside its own render phase, while everything it shows is alive.
     bool drawn = false;
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, "screenshot", [&] {
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, Engine::HookPlace::SCREENSHOT, "screenshot", [&] {
         offscreen.Paint();
         drawn = true;
     });

@@ -72,12 +72,12 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     if (!device.package.empty()) Device::SetIdentifier(device.package);
 
     Engine::InstallInput();
-    Engine::InstallUI();  // its pointer events follow the input sampling
+    Engine::InstallUI();
     Engine::InstallAudio();
     Engine::InstallTweens();
     Engine::InstallSkeletons();
     Engine::InstallPhysics2D();
-    Engine::InstallRender();  // after the UI, so the draw list sees this frame's layout
+    Engine::InstallRender();
     Engine::InstallNet();
     Engine::Android::InstallAndroidBridge();
     Engine::InstallStorage(assets.settingsPath.empty() ? Engine::DefaultSettingsPath() : assets.settingsPath);

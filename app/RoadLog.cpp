@@ -37,6 +37,9 @@ std::string VisibleTexts(const Engine::GameObject& object) {
     return joined;
 }
 
+// The popups of a frame are read once its settings are written.
+constexpr int ROAD_LOG_PLACE = Engine::HookPlace::STORAGE + 100;
+
 struct Seen {
     std::unordered_set<int> popups;
     std::unordered_set<int> toasts;
@@ -68,7 +71,7 @@ void InstallRoadLog() {
         Engine::Action<std::string>::Unowned([](const std::string& name) { Print("scene loaded: " + name); }));
     static Seen seen;
     seen = {};
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, "road log", [] { ReportNewPopups(seen); });
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, ROAD_LOG_PLACE, "road log", [] { ReportNewPopups(seen); });
 }
 
 }  // namespace App

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Time.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
@@ -55,7 +56,7 @@ struct NetAccess {
         // replace its own callback.
         std::shared_ptr<const WebRequest> hold = r.weak_from_this().lock();
         Action<const WebRequest&> callback = r._onCompleted;
-        callback.Invoke(r);
+        CallHandler(callback.Owner(), "web request callback", [&] { callback.Invoke(r); });
     }
 
     static void Detach(WebRequest& r) { r._transferId = 0; }
@@ -133,7 +134,7 @@ void InstallNet() {
     NetState& s = S();
     if (s.installed) return;
     s.installed = true;
-    FrameLoop::AddHook(EFramePhase::RoutinePoll, "net", [] { Net::Poll(); });
+    FrameLoop::AddHook(EFramePhase::RoutinePoll, HookPlace::NET, "net", [] { Net::Poll(); });
     RegisterReset("net", [] { Net::Reset(); });
 }
 

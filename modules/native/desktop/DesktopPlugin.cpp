@@ -202,7 +202,9 @@ void DesktopPlugin::Install(const DesktopPluginSettings& settings) {
     JavaClassRegistry::Register(Engine::Android::PLAYER_CLASS, std::make_shared<Player>());
     JavaClassRegistry::Register("com.tovix.plugin.Util", std::make_shared<Singleton<Util>>());
     JavaClassRegistry::Register("com.tovix.plugin.AdmobManager", std::make_shared<Singleton<AdmobManager>>());
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Platform, "desktop.plugin", [] { SendDueAnswers(); });
+    if (!Engine::FrameLoop::HasHook("desktop.plugin"))
+        Engine::FrameLoop::AddHook(Engine::EFramePhase::Platform, Engine::HookPlace::PLUGIN_ANSWERS, "desktop.plugin",
+                                   [] { SendDueAnswers(); });
     Engine::RegisterReset("desktop.plugin", [] {
         State().calls.clear();
         State().pushes.clear();
