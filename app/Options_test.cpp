@@ -37,7 +37,7 @@ TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
     std::string error;
     ASSERT_TRUE(o.Parse({"--headless", "--scene=1.Splash", "--input", "taps.input", "--settings", "run.db",
                          "--assets=assets", "--package", "test.tovix.app", "--device-store", "packs",
-                         "--push-log=push.log", "--size", "640x360"},
+                         "--push-log=push.log", "--size", "640x360", "--wall-clock", "1767225600000"},
                         error))
         << error;
     EXPECT_TRUE(o.core.headless);
@@ -50,6 +50,7 @@ TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
     EXPECT_EQ(o.service.localPushLog, "push.log");
     EXPECT_EQ(o.core.width, 640);
     EXPECT_EQ(o.core.height, 360);
+    EXPECT_EQ(o.core.wallClockMs, 1767225600000);
 }
 
 struct RefusedCase {
@@ -71,6 +72,10 @@ const RefusedCase REFUSED_CASES[] = {
     {"value missing at the end", {"--headless", "--scene"}, "--scene needs a value (NAME)"},
     {"unknown option", {"--nowhere"}, "unknown option --nowhere"},
     {"bad size", {"--size", "12"}, "--size: expected WIDTHxHEIGHT, e.g. 1280x720"},
+    {"clock before 1970", {"--wall-clock", "-1"}, "--wall-clock: expected a whole number of milliseconds >= 0"},
+    {"clock in parts of a ms", {"--wall-clock=1.5"}, "--wall-clock: expected a whole number of milliseconds >= 0"},
+    {"clock past any date", {"--wall-clock=99999999999999999999"},
+     "--wall-clock: expected a whole number of milliseconds >= 0"},
 };
 
 class OptionsRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -88,6 +93,7 @@ TEST_P(OptionsRefusedTest, ARefusedValueStopsTheParseAndLeavesTheSettingAlone) {
     EXPECT_TRUE(o.device.package.empty());
     EXPECT_TRUE(o.service.deviceStore.empty());
     EXPECT_TRUE(o.service.localPushLog.empty());
+    EXPECT_EQ(o.core.wallClockMs, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsRefusedTest, ::testing::ValuesIn(REFUSED_CASES));
