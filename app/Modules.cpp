@@ -93,6 +93,7 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     // What lies outside the game, played by stand-ins of ours.
     Tovix::Module::Native::Desktop::DesktopPluginSettings plugin;
     plugin.versionCode = HOSPITAL_VERSION_CODE;
+    if (!device.storePage.empty()) plugin.storePageAddress = device.storePage;
     plugin.localPushLog = service.localPushLog;
     Tovix::Module::Native::Desktop::DesktopPlugin::Install(plugin);
     Engine::AssetDeliveryStandInSettings packs;

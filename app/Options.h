@@ -60,6 +60,7 @@ struct DeviceSettings {
     std::string language;  // empty: the environment's locale
     std::string package;
     bool debugBuild = false;
+    std::string storePage;  // empty: the desktop plug-in's own placeholder store
 };
 void AddDeviceOptions(OptionParser& parser, DeviceSettings& settings);
 

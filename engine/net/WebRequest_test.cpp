@@ -167,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WebRequestKindTest, ::testing::ValuesIn(KIND_CAS
 
 TEST_F(WebRequestTest, FormFieldsArriveInOrderAndPercentEncoded) {
     WebForm form;
-    form.AddField("package_name", "test.tovix.app");
-    form.AddField("os", "android");
+    form.AddField("title", "emma");
+    form.AddField("shelf", "novels");
     form.AddField("language", "korean");
-    form.AddField("version", "1.0.3");
-    form.AddField("code", 13);
-    form.AddField("rate_count", 5);
+    form.AddField("edition", "1.0.3");
+    form.AddField("copies", 13);
+    form.AddField("stars", 5);
     form.AddField("text", "\xEC\xA2\x8B\xEC\x95\x84\xEC\x9A\x94 & more=1+1 100%");
-    auto r = WebRequest::Post(server.Url("/rpc/mobile/mirafu/main/review"), form);
+    auto r = WebRequest::Post(server.Url("/library/review"), form);
     ASSERT_TRUE(StepUntilDone(r));
     ASSERT_EQ(r->result(), EWebResult::Success) << r->error();
 
     const std::string expected =
-        "package_name=test.tovix.app&os=android&language=korean&version=1.0.3&code=13&rate_count=5"
+        "title=emma&shelf=novels&language=korean&edition=1.0.3&copies=13&stars=5"
         "&text=%EC%A2%8B%EC%95%84%EC%9A%94%20%26%20more%3D1%2B1%20100%25";
     EXPECT_EQ(r->uploadText(), expected);
     const auto seen = server.Requests();
