@@ -77,7 +77,6 @@ struct NetAccess {
 namespace {
 constexpr const char* ABORTED = "aborted";
 constexpr const char* TIMEOUT = "timeout";
-constexpr double LATE_REPLY_WAIT = 1.0 / 60.0;
 
 struct NetState;
 // Cleared when the state goes away at exit, so a request that outlives it releases nothing twice.
@@ -246,13 +245,20 @@ void Collect(NetState& s, double waitSeconds) {
 }
 
 // A reply belongs to the frame its request was sent in: the frame waits for it in wall time, up
-// to the wait bound or the request's own time-out. One that has not come by then is late;
-// virtual time moves on without it, no faster than the wire (a frame waits up to one step for
-// late replies), and the engine's time-out, on the virtual clock, ends it.
+// to the wait bound or the request's own time-out. One that has not come by then is late:
+// virtual time moves on without it, but never ahead of the wall time since it was sent, so a
+// slow reply still comes before a time-out that wall time has not reached; the engine's
+// time-out, on the virtual clock, ends it.
 void HoldRepliesOfThisFrame(NetState& s) {
-    const bool late =
-        std::any_of(s.inFlight.begin(), s.inFlight.end(), [](const InFlight& f) { return f.late && !f.arrived; });
-    Collect(s, late ? LATE_REPLY_WAIT : 0);
+    const auto start = std::chrono::steady_clock::now();
+    const double virtualNow = Time::unscaledTimeAsDouble();
+    double ahead = 0;
+    for (const InFlight& f : s.inFlight) {
+        if (!f.late || f.arrived) continue;
+        const double wall = std::chrono::duration<double>(start - f.sentAtWall).count();
+        ahead = std::max(ahead, (virtualNow - f.startedAt) - wall);
+    }
+    Collect(s, ahead);
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         double wait = -1;

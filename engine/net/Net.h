@@ -24,11 +24,10 @@ using PictureDecoder = std::function<std::shared_ptr<Texture2D>(std::span<const 
 enum class EReplyPacing {
     // Headless: a reply is delivered in the frame its request was sent in, replies of one frame
     // in the order their requests were sent. That frame waits for it in wall time, up to a bound;
-    // a reply later than that is late: virtual time moves on (no faster than wall time while it
-    // is awaited), the reply is delivered in the first frame after it came, and the time-out on
-    // the virtual clock ends the request unless it comes first. So the same input and the same replies give the same
-    // frames however busy the
-    // machine is.
+    // a reply later than that is late: virtual time moves on (never ahead of the wall time since
+    // the request went out), the reply is delivered in the first frame after it came, and the
+    // time-out on the virtual clock ends the request unless it comes first. So the same input and
+    // the same replies give the same frames however busy the machine is.
     SentFrame,
     // A display paces the frames: a reply is delivered in the first frame after it came, and no
     // frame waits for one.
