@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/net/Net.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -31,6 +32,12 @@ void InstallDrawing() {
     Engine::DrawCheckScene::Register();
 }
 
+// Headless, the device clock runs with the virtual one, so a run's stored times follow its frames.
+void StartHeadlessClock(const CoreSettings& core) {
+    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    Engine::Time::SetVirtualWallClock(core.wallClockMs >= 0 ? core.wallClockMs : Engine::Time::UnixMilliseconds());
+}
+
 bool LoadInputScript(const CoreSettings& core) {
     Engine::Headless::HeadlessInput::Install();
     std::string error;
@@ -42,7 +49,7 @@ bool LoadInputScript(const CoreSettings& core) {
 }
 
 int RunHeadless(const CoreSettings& core, const GameStart& start) {
-    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    StartHeadlessClock(core);
     start.installModules();
     if (!LoadInputScript(core)) return 2;
     if (!start.loadFirstScene()) return 1;
@@ -56,7 +63,7 @@ int RunHeadless(const CoreSettings& core, const GameStart& start) {
 }
 
 int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {
-    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    StartHeadlessClock(core);
     Engine::SdlOffscreen offscreen;
     std::string error;
     if (!offscreen.Open(core.width, core.height, &error)) {
@@ -74,7 +81,7 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     Engine::Headless::HeadlessPlatform::Step(frames - 1);
     // The last frame is drawn inside its own render phase, while everything it shows is alive.
     bool drawn = false;
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, "screenshot", [&] {
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, Engine::HookPlace::SCREENSHOT, "screenshot", [&] {
         offscreen.Paint();
         drawn = true;
     });
@@ -121,8 +128,8 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
     }
     start.installModules();
     InstallDrawing();
-    // Frames are paced by the display; the headless wait for network activity would only stall them.
-    Engine::Net::SetActivityWait(0);
+    // Frames are paced by the display; a frame that waited for a reply would only stall it.
+    Engine::Net::SetReplyPacing(Engine::EReplyPacing::Arrival);
     Engine::SdlAudioSink::Open();
     if (!start.loadFirstScene()) return 1;
     // --seconds bounds a window run too (real seconds), so a play session can be scripted.
