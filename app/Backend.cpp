@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/SkeletonResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Screen.h"
 #include "engine/net/Net.h"
+#include "engine/platform/device/Device.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/DrawCheckScene.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlVideo.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SkeletonLooks.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 
@@ -29,6 +32,9 @@ void InstallDrawing() {
     Engine::InstallRender();
     Engine::InstallUI();
     Engine::DrawCheckScene::Register();
+    // Skeleton regions show the pictures and looks of the assets folder; names are for developers.
+    Engine::SkeletonLooks::SetPictureResolver(Engine::FindRegionPicture);
+    Engine::SkeletonLooks::ShowRegionNames(Engine::Device::isDebugBuild());
 }
 
 bool LoadInputScript(const CoreSettings& core) {

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ClipManifest.h"
 #include "engine/content/Font.h"
+#include "engine/content/LookPainter.h"
 #include "engine/content/ModuleCodecs.h"
 #include "engine/content/PictureResources.h"
 #include "engine/content/PlaceholderTable.h"
@@ -43,6 +44,8 @@ void InstallContent() {
             PlaceholderTable::Reset();
             ClipManifest::Reset();
             ForgetFontNames();
+            LookPainter::Reset();
+            ForgetRegionPictures();
         });
     }
     UseAssetsFolderForSkeletons();
