@@ -129,10 +129,10 @@ void DrawGlyph(const Image& glyph, const GlyphLook& look, int w, int h, std::vec
     const double angle = look.rotation * PI / 180.0;
     const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
     const auto gw = static_cast<float>(glyph.width), gh = static_cast<float>(glyph.height);
-    // The turned glyph's box must fit the room.
-    const float bw = std::abs(gw * c) + std::abs(gh * s), bh = std::abs(gw * s) + std::abs(gh * c);
+    // The glyph is fitted as drawn, before its turn, so the frames of a spin keep one size; what a
+    // turn carries past the box is cut (a scale below 1 leaves room for it).
     const float scale = std::clamp(look.scale, 0.01f, 1.0f);
-    const float k = std::min(static_cast<float>(w) * scale / bw, static_cast<float>(h) * scale / bh);
+    const float k = std::min(static_cast<float>(w) * scale / gw, static_cast<float>(h) * scale / gh);
     const int n = std::clamp(static_cast<int>(std::ceil(1.0f / k)), 1, MAX_SUPERSAMPLES);
     const Premul tint{look.tint.r * look.tint.a, look.tint.g * look.tint.a, look.tint.b * look.tint.a, look.tint.a};
     for (int y = 0; y < h; ++y) {

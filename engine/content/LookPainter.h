@@ -11,7 +11,8 @@ namespace Engine {
 
 // A placeholder picture a child recognises: one or more emoji or symbols drawn from the colour
 // emoji font (symbols it lacks come from the text fonts, in white, so a tint colours them), fitted
-// into the look's box, centred, keeping their shape.
+// into the look's box, centred, keeping their shape. A turn keeps the fitted size, so the frames of
+// a spin match; give it room with a scale below 1.
 struct GlyphLook {
     std::string glyph;          // UTF-8, joined sequences (ZWJ) included
     float rotation = 0;         // degrees, counter-clockwise
