@@ -101,6 +101,15 @@ const PictureCase kPictures[] = {
      {820, 420, 1070, 560},
      {28, 141, 215, 255},
      3000},
+    // Later it shows the loading character on the overlay canvas.
+    {"ModuleSampleScreenEffectLoadingCharacter",
+     "ModuleSample_ScreenEffect",
+     19.0,
+     false,
+     "the character's smiling face",
+     {560, 160, 720, 320},
+     {253, 216, 53, 255},
+     2000},
 };
 
 class Pictures : public ::testing::TestWithParam<PictureCase> {};

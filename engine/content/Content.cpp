@@ -9,6 +9,7 @@
 #include "engine/content/PictureResources.h"
 #include "engine/content/PlaceholderTable.h"
 #include "engine/content/RenderResources.h"
+#include "engine/content/SkeletonGraphicLook.h"
 #include "engine/content/SkeletonResources.h"
 #include "engine/content/SoundResources.h"
 #include "engine/core/FrameLoop.h"
@@ -60,6 +61,7 @@ void RegisterContentTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterSkeletonTypes(registry);
     RegisterUITypes(registry);
+    SkeletonGraphicLook::RegisterType(registry);
 }
 
 }  // namespace Engine

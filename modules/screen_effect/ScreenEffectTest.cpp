@@ -60,8 +60,7 @@ void ScreenEffectTest::SetUp() {
     Engine::InstallContent();
     Engine::SkeletonDataLibrary::SetRoot(HOSPITAL_ASSETS_DIR);
     auto& registry = Engine::TypeRegistry::Instance();
-    Engine::RegisterUITypes(registry);
-    Engine::RegisterSkeletonTypes(registry);
+    Engine::RegisterContentTypes(registry);
     RegisterScreenEffectTypes(registry);
 
     Engine::SceneManager::RegisterScene("Ward", BuildWardLikeScene);
