@@ -115,13 +115,24 @@ void Over(Premul& under, const Premul& over) {
     under = {over.r + under.r * k, over.g + under.g * k, over.b + under.b * k, over.a + under.a * k};
 }
 
-// Whether pixel (x, y) of a w x h picture is inside the box's shape.
-bool InsideBox(EPlaceholderShape shape, int x, int y, int w, int h) {
-    if (shape != EPlaceholderShape::Ellipse) return true;
+// How far pixel (x, y) of a w x h picture is from the centre of an ellipse filling it (1 on the rim).
+float EllipseDistance(int x, int y, int w, int h) {
     const float rx = static_cast<float>(w) / 2, ry = static_cast<float>(h) / 2;
     const float dx = (static_cast<float>(x) + 0.5f - rx) / rx;
     const float dy = (static_cast<float>(y) + 0.5f - ry) / ry;
-    return dx * dx + dy * dy <= 1.0f;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Whether pixel (x, y) of a w x h picture is inside the box's shape.
+bool InsideBox(EPlaceholderShape shape, int x, int y, int w, int h) {
+    return shape != EPlaceholderShape::Ellipse || EllipseDistance(x, y, w, h) <= 1.0f;
+}
+
+// How much of pixel (x, y) the box covers, with a one-pixel soft rim around an ellipse.
+float Coverage(EPlaceholderShape shape, int x, int y, int w, int h) {
+    if (shape != EPlaceholderShape::Ellipse) return 1.0f;
+    const float edge = 2.0f / static_cast<float>(std::max(1, std::min(w, h)));
+    return std::clamp((1.0f - EllipseDistance(x, y, w, h)) / edge + 0.5f, 0.0f, 1.0f);
 }
 
 // Draws `glyph` into `canvas` (top row first), fitted into the middle `look.scale` of it.
@@ -265,10 +276,11 @@ std::shared_ptr<Texture2D> LookPainter::PaintGlyph(const GlyphLook& look, int wi
     std::vector<Premul> canvas(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (backdrop) {
         const Color& c = backdrop->color;
-        const Premul p{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (InsideBox(backdrop->shape, x, y, w, h)) canvas[static_cast<size_t>(y * w + x)] = p;
+            for (int x = 0; x < w; ++x) {
+                const float a = c.a * Coverage(backdrop->shape, x, y, w, h);
+                canvas[static_cast<size_t>(y * w + x)] = Premul{c.r * a, c.g * a, c.b * a, a};
+            }
     }
     DrawGlyph(glyph, look, w, h, canvas);
     if (!caption.empty()) DrawCaption(caption, w, h, canvas);
