@@ -89,13 +89,16 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     if (!drawn) offscreen.Paint();  // the game quit early: what it left on screen
 
     const Engine::SdlImage image = offscreen.Read();
+    const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
+    // The scene ends as a process end would end it: routines still waiting go with their owners.
+    Engine::ResetEngine();
     start.shutdown();
     if (!image.SavePng(backend.screenshotPath, &error)) {
         std::fprintf(stderr, "hospital: cannot write %s: %s\n", backend.screenshotPath.c_str(), error.c_str());
         return 1;
     }
-    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds,
-                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()), backend.screenshotPath.c_str());
+    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds, steps,
+                backend.screenshotPath.c_str());
     return 0;
 }
 

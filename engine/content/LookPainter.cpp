@@ -39,7 +39,7 @@ struct Image {
 };
 
 // Code points that join or modify their neighbours rather than draw: the joiner, variation
-// selectors, the keycap mark and tag characters. A face need not list them.
+// selectors, the keycap mark, tag characters, and spaces between glyphs. A face need not list them.
 bool IsJoiner(char32_t cp) {
     return cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F) ||
            cp == ' ';
