@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/SkeletonResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/net/Net.h"
+#include "engine/platform/device/Device.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/DrawCheckScene.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlVideo.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SkeletonLooks.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 
@@ -30,6 +33,9 @@ void InstallDrawing() {
     Engine::InstallRender();
     Engine::InstallUI();
     Engine::DrawCheckScene::Register();
+    // Skeleton regions show the pictures and looks of the assets folder; names are for developers.
+    Engine::SkeletonLooks::SetPictureResolver(Engine::FindRegionPicture);
+    Engine::SkeletonLooks::ShowRegionNames(Engine::Device::isDebugBuild());
 }
 
 // Headless, the device clock runs with the virtual one, so a run's stored times follow its frames.
@@ -90,13 +96,16 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     if (!drawn) offscreen.Paint();  // the game quit early: what it left on screen
 
     const Engine::SdlImage image = offscreen.Read();
+    const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
+    // The scene ends as a process end would end it: routines still waiting go with their owners.
+    Engine::ResetEngine();
     start.shutdown();
     if (!image.SavePng(backend.screenshotPath, &error)) {
         std::fprintf(stderr, "hospital: cannot write %s: %s\n", backend.screenshotPath.c_str(), error.c_str());
         return 1;
     }
-    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds,
-                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()), backend.screenshotPath.c_str());
+    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds, steps,
+                backend.screenshotPath.c_str());
     return 0;
 }
 
