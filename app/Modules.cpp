@@ -35,6 +35,7 @@
 #include "shell/utilities/UtilitiesTypes.h"
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
+#include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
@@ -67,6 +68,7 @@ void RegisterAllTypes() {
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
     RegisterStageToolsTypes(registry);
+    RegisterStageScratchTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
