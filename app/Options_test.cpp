@@ -55,7 +55,7 @@ TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
 struct RefusedCase {
     const char* name;
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
     friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -71,6 +71,17 @@ const RefusedCase REFUSED_CASES[] = {
     {"value missing at the end", {"--headless", "--scene"}, "--scene needs a value (NAME)"},
     {"unknown option", {"--nowhere"}, "unknown option --nowhere"},
     {"bad size", {"--size", "12"}, "--size: expected WIDTHxHEIGHT, e.g. 1280x720"},
+    {"seconds not a number",
+     {"--seconds", "nan"},
+     "--seconds: expected a number of seconds from 0 to 86400, got \"nan\""},
+    {"infinite seconds", {"--seconds=inf"}, "--seconds: expected a number of seconds from 0 to 86400, got \"inf\""},
+    {"seconds beyond a day",
+     {"--seconds", "1e12"},
+     "--seconds: expected a number of seconds from 0 to 86400, got \"1e12\""},
+    {"negative seconds", {"--seconds", "-1"}, "--seconds: expected a number of seconds from 0 to 86400, got \"-1\""},
+    {"input script that is a folder",
+     {"--input", HOSPITAL_ASSETS_DIR},
+     std::string("--input: expected a file, \"") + HOSPITAL_ASSETS_DIR + "\" is a folder"},
 };
 
 class OptionsRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -82,6 +93,7 @@ TEST_P(OptionsRefusedTest, ARefusedValueStopsTheParseAndLeavesTheSettingAlone) {
     EXPECT_FALSE(o.Parse(c.args, error));
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(o.core.scene.empty());
+    EXPECT_EQ(o.core.seconds, -1);
     EXPECT_TRUE(o.core.inputScript.empty());
     EXPECT_TRUE(o.assets.settingsPath.empty());
     EXPECT_TRUE(o.assets.assetsDir.empty());

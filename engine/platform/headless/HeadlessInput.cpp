@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -126,10 +128,11 @@ void PointerWorld(EPointer what, const Vector3& world) {
     Pointer(what, S().worldToScreen(world));
 }
 
+// A finite number: "nan" and "inf" are refused, so a line can't stall the lines after it.
 bool ParseNumber(const std::string& token, double& out) {
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 // One line of a script: the action it queues, or an error text.
@@ -315,9 +318,17 @@ bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
 }
 
 bool HeadlessInput::LoadScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        const std::string message = "input script: cannot read \"" + path + "\"";
+    std::error_code ec;
+    std::ifstream in;
+    std::string why;
+    // A folder opens like a file and reads as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "\"" + path + "\" is a folder, not a script";
+    } else if (in.open(path); !in) {
+        why = "cannot read \"" + path + "\"";
+    }
+    if (!why.empty()) {
+        const std::string message = "input script: " + why;
         Debug::LogError(message);
         if (error) *error = message;
         return false;
