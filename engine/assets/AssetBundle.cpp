@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* ARCHIVE_MAGIC = "HOSPITAL-BUNDLE 1\n";
-
-std::optional<json> ParseJson(const std::string& text, std::string& error) {
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
-}
 
 // Reads the index's asset list; `archive` entries carry offset and size instead of a folder file.
 bool ReadIndex(const json& index, bool archive, std::string& name,
@@ -88,7 +80,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFolder(const std::string& fold
     auto text = ReadWholeFile((fs::path(folder) / "index.json").string());
     if (!text) return fail("no index.json");
     std::string error;
-    auto index = ParseJson(*text, error);
+    auto index = ParseJsonFile(*text, error);
     if (!index) return fail("index.json is not valid JSON (" + error + ")");
     auto bundle = std::make_shared<AssetBundle>();
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
@@ -123,7 +115,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& file) 
     const size_t indexStart = lengthEnd + 1;
     if (indexLength > bytes->size() - indexStart) return fail("truncated index");
     std::string error;
-    auto index = ParseJson(bytes->substr(indexStart, indexLength), error);
+    auto index = ParseJsonFile(bytes->substr(indexStart, indexLength), error);
     if (!index) return fail("the index is not valid JSON (" + error + ")");
     auto bundle = std::make_shared<AssetBundle>();
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
@@ -145,7 +137,7 @@ bool AssetBundle::WriteArchive(const std::string& folder, const std::string& fil
         error = "no index.json in '" + folder + "'";
         return false;
     }
-    auto index = ParseJson(*text, error);
+    auto index = ParseJsonFile(*text, error);
     std::string name;
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
     if (!index || !ReadIndex(*index, false, name, assets, error)) return false;
