@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/assets/AssetChecker.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/ValueCodecs.h"
@@ -234,6 +235,11 @@ void SoundTableFile::RegisterLoader() {
             const size_t slash = d.path.rfind('/');
             return Read(d.bytes, d.file, slash == std::string::npos ? d.path : d.path.substr(slash + 1));
         });
+    Engine::AddAssetFileKind({"sound table", "sound tables",
+                              [](const std::string& relative, const json*) { return relative.ends_with(EXTENSION); },
+                              [](const std::string& relative, const std::string& text) {
+                                  return Engine::ErrorsLoggedBy([&] { Read(text, relative, relative); });
+                              }});
 }
 
 }  // namespace Tovix::Module::Sound

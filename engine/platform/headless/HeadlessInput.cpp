@@ -287,7 +287,9 @@ void HeadlessInput::Idle(int frames) {
 
 int HeadlessInput::queuedFrames() { return static_cast<int>(S().queue.size()); }
 
-bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
+namespace {
+// Every line of a script, in time order; on the first bad line none, and `error` names it.
+std::optional<std::vector<ScriptLine>> ParseScript(std::string_view text, std::string& error) {
     std::vector<ScriptLine> lines;
     std::istringstream all{std::string(text)};
     int number = 0;
@@ -305,16 +307,33 @@ bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
             lines.push_back({seconds, std::move(*action)});
             continue;
         }
-        const std::string message = "input script line " + std::to_string(number) + ": " + why;
-        Debug::LogError(message);
-        if (error) *error = message;
-        return false;
+        error = "input script line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
-    S().script = std::move(lines);
+    return lines;
+}
+}  // namespace
+
+bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
+    std::string why;
+    auto lines = ParseScript(text, why);
+    if (!lines) {
+        Debug::LogError(why);
+        if (error) *error = why;
+        return false;
+    }
+    S().script = std::move(*lines);
     S().scriptNext = 0;
     return true;
+}
+
+bool HeadlessInput::CheckScript(std::string_view text, std::string* error) {
+    std::string why;
+    const bool good = ParseScript(text, why).has_value();
+    if (error) *error = why;
+    return good;
 }
 
 bool HeadlessInput::LoadScriptFile(const std::string& path, std::string* error) {
