@@ -218,6 +218,8 @@ const RejectCase REJECT_CASES[] = {
     {"text that is no boolean", R"({"data":{"init":{"flag":"yes"}}})",
      "data.init.flag: expected a boolean, got text \"yes\""},
     {"invalid UTF-8", "{\"success\":\"\xC3\x28\"}", "not valid JSON: parse error"},
+    {"a number out of range", R"({"data":{"init":{"force_code":1e999}}})",
+     "not valid JSON: number overflow parsing '1e999'"},
 };
 
 class JsonRejectTest : public ::testing::TestWithParam<RejectCase> {};
