@@ -46,7 +46,7 @@ TEST(CheckAssets, AFaultyFileOfEachKindTheGameLoadsIsReportedAndFailsTheCheck) {
     const std::string script = "road/first_run.input";
     const FaultyFile cases[] = {
         {"the home skeleton as it is", skeleton, GameFile(skeleton), ""},
-        {"a number out of range in the home skeleton", skeleton, Changed(skeleton, "\"x\": -40", "\"x\": 1e999"),
+        {"a number out of range in the home skeleton", skeleton, Changed(skeleton, "\"x\": -260", "\"x\": 1e999"),
          skeleton + ": not valid JSON: number overflow parsing '1e999'"},
         {"a slot on a bone the home skeleton lacks", skeleton,
          Changed(skeleton, "\"bone\": \"cloud\"", "\"bone\": \"nowhere\""),

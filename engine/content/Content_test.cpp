@@ -69,6 +69,7 @@ TEST_F(ContentCheckTest, TheFixtureScenePassesAndEveryBrokenResourceFileIsFoundB
         "Materials/broken_texture.material.json: textures._MainTex: texture 'Pictures/nowhere' not found",
         "Meshes/broken_index.mesh.json: triangles: index 3 has no vertex",
         "Texture 'Pictures/broken_picture.png': the bytes are not a PNG or JPEG picture",
+        "Pictures/broken_glyph.sprite.json: rotation, mirror, tint and glyphScale belong to a look with a glyph",
         "Pictures/broken_settings.sprite.json: pixelPerUnit: unknown key",
         "Pictures/broken_shape.sprite.json: shape: expected \"rect\" or \"ellipse\"",
         "Pictures/broken_size.sprite.json: size: must be above 0",
@@ -78,7 +79,7 @@ TEST_F(ContentCheckTest, TheFixtureScenePassesAndEveryBrokenResourceFileIsFoundB
     };
     const AssetCheckReport report = CheckAssets(FIXTURE_ASSETS);
     EXPECT_EQ(report.scenes, 1);
-    EXPECT_EQ(report.others.at("skeleton"), 2);
+    EXPECT_EQ(report.others.at("skeleton"), 3);
     for (const char* fault : broken) {
         SCOPED_TRACE(fault);
         EXPECT_EQ(std::count_if(report.faults.begin(), report.faults.end(),
