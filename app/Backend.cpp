@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/SkeletonResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/net/Net.h"
+#include "engine/platform/device/Device.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/DrawCheckScene.h"
@@ -14,6 +17,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlVideo.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SkeletonLooks.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UIModule.h"
 
@@ -29,6 +33,15 @@ void InstallDrawing() {
     Engine::InstallRender();
     Engine::InstallUI();
     Engine::DrawCheckScene::Register();
+    // Skeleton regions show the pictures and looks of the assets folder; names are for developers.
+    Engine::SkeletonLooks::SetPictureResolver(Engine::FindRegionPicture);
+    Engine::SkeletonLooks::ShowRegionNames(Engine::Device::isDebugBuild());
+}
+
+// Headless, the device clock runs with the virtual one, so a run's stored times follow its frames.
+void StartHeadlessClock(const CoreSettings& core) {
+    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    Engine::Time::SetVirtualWallClock(core.wallClockMs >= 0 ? core.wallClockMs : Engine::Time::UnixMilliseconds());
 }
 
 bool LoadInputScript(const CoreSettings& core) {
@@ -42,7 +55,7 @@ bool LoadInputScript(const CoreSettings& core) {
 }
 
 int RunHeadless(const CoreSettings& core, const GameStart& start) {
-    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    StartHeadlessClock(core);
     start.installModules();
     if (!LoadInputScript(core)) return 2;
     if (!start.loadFirstScene()) return 1;
@@ -56,7 +69,7 @@ int RunHeadless(const CoreSettings& core, const GameStart& start) {
 }
 
 int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {
-    Engine::Headless::HeadlessPlatform::Install(core.width, core.height);
+    StartHeadlessClock(core);
     Engine::SdlOffscreen offscreen;
     std::string error;
     if (!offscreen.Open(core.width, core.height, &error)) {
@@ -74,7 +87,7 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     Engine::Headless::HeadlessPlatform::Step(frames - 1);
     // The last frame is drawn inside its own render phase, while everything it shows is alive.
     bool drawn = false;
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, "screenshot", [&] {
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Render, Engine::HookPlace::SCREENSHOT, "screenshot", [&] {
         offscreen.Paint();
         drawn = true;
     });
@@ -83,13 +96,16 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     if (!drawn) offscreen.Paint();  // the game quit early: what it left on screen
 
     const Engine::SdlImage image = offscreen.Read();
+    const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
+    // The scene ends as a process end would end it: routines still waiting go with their owners.
+    Engine::ResetEngine();
     start.shutdown();
     if (!image.SavePng(backend.screenshotPath, &error)) {
         std::fprintf(stderr, "hospital: cannot write %s: %s\n", backend.screenshotPath.c_str(), error.c_str());
         return 1;
     }
-    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds,
-                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()), backend.screenshotPath.c_str());
+    std::printf("screenshot after %.2f virtual seconds (%lld frames): %s\n", seconds, steps,
+                backend.screenshotPath.c_str());
     return 0;
 }
 
@@ -121,8 +137,8 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
     }
     start.installModules();
     InstallDrawing();
-    // Frames are paced by the display; the headless wait for network activity would only stall them.
-    Engine::Net::SetActivityWait(0);
+    // Frames are paced by the display; a frame that waited for a reply would only stall it.
+    Engine::Net::SetReplyPacing(Engine::EReplyPacing::Arrival);
     Engine::SdlAudioSink::Open();
     if (!start.loadFirstScene()) return 1;
     // --seconds bounds a window run too (real seconds), so a play session can be scripted.

@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +44,18 @@ void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
                         }
                         s.width = w;
                         s.height = h;
+                        return true;
+                    });
+    parser.AddValue("--wall-clock", "MS",
+                    "headless: the device clock starts at this Unix time in ms and runs with the virtual clock",
+                    [&s](const std::string& v, std::string& error) {
+                        int64_t ms = 0;
+                        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), ms);
+                        if (ec != std::errc() || end != v.data() + v.size() || ms < 0) {
+                            error = "expected a whole number of milliseconds >= 0";
+                            return false;
+                        }
+                        s.wallClockMs = ms;
                         return true;
                     });
 }

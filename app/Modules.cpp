@@ -82,12 +82,12 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     if (!device.package.empty()) Device::SetIdentifier(device.package);
 
     Engine::InstallInput();
-    Engine::InstallUI();  // its pointer events follow the input sampling
+    Engine::InstallUI();
     Engine::InstallAudio();
     Engine::InstallTweens();
     Engine::InstallSkeletons();
     Engine::InstallPhysics2D();
-    Engine::InstallRender();  // after the UI, so the draw list sees this frame's layout
+    Engine::InstallRender();
     Engine::InstallNet();
     Engine::Android::InstallAndroidBridge();
     Engine::InstallStorage(assets.settingsPath.empty() ? Engine::DefaultSettingsPath() : assets.settingsPath);
@@ -103,6 +103,7 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     // What lies outside the game, played by stand-ins of ours.
     Tovix::Module::Native::Desktop::DesktopPluginSettings plugin;
     plugin.versionCode = HOSPITAL_VERSION_CODE;
+    if (!device.storePage.empty()) plugin.storePageAddress = device.storePage;
     plugin.localPushLog = service.localPushLog;
     Tovix::Module::Native::Desktop::DesktopPlugin::Install(plugin);
     Engine::AssetDeliveryStandInSettings packs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct CoreSettings {
     std::string inputScript;  // headless: timed pointer events to replay
     int width = 1280;
     int height = 720;
+    // Headless: the device clock's reading at the start, Unix ms (below 0: the system clock's).
+    int64_t wallClockMs = -1;
 };
 
 void AddCoreOptions(OptionParser& parser, CoreSettings& settings);
@@ -57,6 +60,7 @@ struct DeviceSettings {
     std::string language;  // empty: the environment's locale
     std::string package;
     bool debugBuild = false;
+    std::string storePage;  // empty: the desktop plug-in's own placeholder store
 };
 void AddDeviceOptions(OptionParser& parser, DeviceSettings& settings);
 

@@ -35,10 +35,11 @@ struct AllOptions {
 TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
     AllOptions o;
     std::string error;
-    ASSERT_TRUE(o.Parse({"--headless", "--scene=1.Splash", "--input", "taps.input", "--settings", "run.db",
-                         "--assets=assets", "--package", "test.tovix.app", "--device-store", "packs",
-                         "--push-log=push.log", "--size", "640x360"},
-                        error))
+    ASSERT_TRUE(
+        o.Parse({"--headless", "--scene=1.Splash", "--input", "taps.input", "--settings", "run.db", "--assets=assets",
+                 "--package", "test.tovix.app", "--device-store", "packs", "--push-log=push.log", "--size", "640x360",
+                 "--wall-clock", "1767225600000", "--store-page", "https://shop.example/app/{0}"},
+                error))
         << error;
     EXPECT_TRUE(o.core.headless);
     EXPECT_EQ(o.core.scene, "1.Splash");
@@ -50,6 +51,8 @@ TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
     EXPECT_EQ(o.service.localPushLog, "push.log");
     EXPECT_EQ(o.core.width, 640);
     EXPECT_EQ(o.core.height, 360);
+    EXPECT_EQ(o.core.wallClockMs, 1767225600000);
+    EXPECT_EQ(o.device.storePage, "https://shop.example/app/{0}");
 }
 
 struct RefusedCase {
@@ -68,9 +71,17 @@ const RefusedCase REFUSED_CASES[] = {
     {"empty device store", {"--device-store="}, "--device-store: expected a path"},
     {"empty push log", {"--push-log", ""}, "--push-log: expected a path"},
     {"not a web address", {"--service", "ftp://example.org"}, "--service: expected an http or https address"},
+    {"store page not on the web",
+     {"--store-page=market://details?id={0}"},
+     "--store-page: expected an http or https address"},
     {"value missing at the end", {"--headless", "--scene"}, "--scene needs a value (NAME)"},
     {"unknown option", {"--nowhere"}, "unknown option --nowhere"},
     {"bad size", {"--size", "12"}, "--size: expected WIDTHxHEIGHT, e.g. 1280x720"},
+    {"clock before 1970", {"--wall-clock", "-1"}, "--wall-clock: expected a whole number of milliseconds >= 0"},
+    {"clock in parts of a ms", {"--wall-clock=1.5"}, "--wall-clock: expected a whole number of milliseconds >= 0"},
+    {"clock past any date",
+     {"--wall-clock=99999999999999999999"},
+     "--wall-clock: expected a whole number of milliseconds >= 0"},
 };
 
 class OptionsRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -88,6 +99,8 @@ TEST_P(OptionsRefusedTest, ARefusedValueStopsTheParseAndLeavesTheSettingAlone) {
     EXPECT_TRUE(o.device.package.empty());
     EXPECT_TRUE(o.service.deviceStore.empty());
     EXPECT_TRUE(o.service.localPushLog.empty());
+    EXPECT_EQ(o.core.wallClockMs, -1);
+    EXPECT_TRUE(o.device.storePage.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsRefusedTest, ::testing::ValuesIn(REFUSED_CASES));

@@ -39,6 +39,9 @@ std::string VisibleTexts(const Engine::GameObject& object) {
     return joined;
 }
 
+// The popups of a frame are read once its settings are written.
+constexpr int ROAD_LOG_PLACE = Engine::HookPlace::STORAGE + 100;
+
 struct Seen {
     std::unordered_set<int> popups;
     std::unordered_set<int> toasts;
@@ -96,7 +99,7 @@ void InstallRoadLog() {
         [](int32_t step, const std::string& object) { Print("step " + std::to_string(step) + " begun: " + object); }));
     static Seen seen;
     seen = {};
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, "road log", [] { ReportNewPopups(seen); });
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, ROAD_LOG_PLACE, "road log", [] { ReportNewPopups(seen); });
 }
 
 }  // namespace App

@@ -2,18 +2,28 @@
 // stand-in on loopback, driven by input scripts, read back from what it prints.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/ProgramRun.h"
 #include "engine/math/Color32.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/storage/SettingsDatabase.h"
 #include "shell/server/ServiceTest.h"
 
 namespace {
@@ -73,7 +83,8 @@ GameRun Hospital(const std::string& arguments) {
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         for (auto [mark, list] : {std::pair{"scene loaded: ", &run.scenes}, std::pair{"popup shown: ", &run.popups}})
-            if (auto at = line.find(mark); at != std::string::npos) list->push_back(line.substr(at + std::strlen(mark)));
+            if (auto at = line.find(mark); at != std::string::npos)
+                list->push_back(line.substr(at + std::strlen(mark)));
         if (line.rfind("ran ", 0) == 0 && line.find("the game quit") != std::string::npos) run.quit = true;
     }
     return run;
@@ -91,6 +102,58 @@ struct Device {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
+// The lines ./run.sh lets through: the road's scenes and popups with their times, the run's
+// summary and the program's own complaints.
+std::string RoadLines(const std::string& printed) {
+    static const std::regex ROAD(R"(^ *[0-9]+\.[0-9]+ s  |^ran |^hospital:)");
+    std::istringstream lines(printed);
+    std::string road;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, ROAD)) road += line + "\n";
+    return road;
+}
+
+// Every stored setting with its kind, one a line, read back through the store itself.
+std::string StoredSettings(const std::string& path) {
+    Engine::PrefMap values;
+    auto store = Engine::SettingsDatabase::Open(path, values);
+    std::ostringstream out;
+    out << std::setprecision(9);
+    for (const auto& [key, value] : values) {
+        out << key << " (" << value.index() << ") = ";
+        std::visit([&out](const auto& v) { out << v; }, value);
+        out << '\n';
+    }
+    return out.str();
+}
+
+// Other processes that keep every core of the machine busy while it lives.
+class BusyMachine {
+public:
+    BusyMachine() {
+        const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+        char sh[] = "sh", c[] = "-c", loop[] = "while :; do :; done";
+        char* argv[] = {sh, c, loop, nullptr};
+        for (long i = 0; i < cores; ++i) {
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) == 0) _pids.push_back(pid);
+        }
+    }
+    ~BusyMachine() {
+        for (pid_t pid : _pids) kill(pid, SIGKILL);
+        for (pid_t pid : _pids) waitpid(pid, nullptr, 0);
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+    size_t count() const { return _pids.size(); }
+
+private:
+    std::vector<pid_t> _pids;
+};
+
+// The device's clock and the service's at the start of a road (1 January 2026, 00:00 UTC).
+constexpr const char* ROAD_CLOCK = "1767225600000";
+
 using Names = std::vector<std::string>;
 
 TEST(LaunchRoad, TheFirstRunAsksForConsentAndTheNextRunGoesStraightHome) {
@@ -98,8 +161,7 @@ TEST(LaunchRoad, TheFirstRunAsksForConsentAndTheNextRunGoesStraightHome) {
     ASSERT_TRUE(service.Started()) << service.StartOutput();
     Device device;
 
-    const GameRun first =
-        Hospital(device.Arguments(service, "--seconds 15 --input " + FIRST_RUN));
+    const GameRun first = Hospital(device.Arguments(service, "--seconds 15 --input " + FIRST_RUN));
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro"})) << first.out;
     ASSERT_EQ(first.popups.size(), 3u) << first.out;
@@ -112,6 +174,66 @@ TEST(LaunchRoad, TheFirstRunAsksForConsentAndTheNextRunGoesStraightHome) {
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(second.scenes, (Names{"0.Logo", "1.Splash", "3.Home"})) << second.out;
     EXPECT_TRUE(second.popups.empty()) << second.out;
+}
+
+TEST(LaunchRoad, TheFirstRunIsTheSameRoadWithTheSameSettingsEveryTimeHoweverBusyTheMachine) {
+    Standin service({"--time", ROAD_CLOCK});
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    struct Road {
+        std::string printed, stored;
+    };
+    std::vector<Road> roads;
+    for (int i = 0; i < 5; ++i) {
+        std::optional<BusyMachine> load;
+        if (i >= 2) {
+            load.emplace();
+            ASSERT_GT(load->count(), 0u);
+        }
+        Device device;  // fresh settings and packs each time
+        const GameRun run = Hospital(device.Arguments(
+            service, std::string("--seconds 15 --wall-clock ") + ROAD_CLOCK + " --input " + FIRST_RUN));
+        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_EQ(run.popups.size(), 3u) << run.out;
+        roads.push_back({run.out, StoredSettings(device.settings)});
+    }
+    ASSERT_NE(roads[0].stored.find("notice_time (2) = "), std::string::npos) << roads[0].stored;
+    for (size_t i = 1; i < roads.size(); ++i) {
+        const std::string which = "run " + std::to_string(i + 1) + (i >= 2 ? ", every core busy" : "");
+        EXPECT_EQ(RoadLines(roads[i].printed), RoadLines(roads[0].printed)) << which;
+        EXPECT_TRUE(roads[i].printed == roads[0].printed) << which << ": the modules' own log differs";
+        EXPECT_EQ(roads[i].stored, roads[0].stored) << which;
+    }
+}
+
+// The README's sample road, between the fences after the sentence that introduces it.
+std::string ReadmeRoad() {
+    std::ifstream in(HOSPITAL_README);
+    std::string line, block;
+    bool introduced = false, inside = false;
+    while (std::getline(in, line)) {
+        if (line.find("./run.sh` starts the maker's service stand-in") != std::string::npos) introduced = true;
+        if (!introduced) continue;
+        if (line.rfind("```", 0) == 0) {
+            if (inside) return block;
+            inside = true;
+            continue;
+        }
+        if (inside) block += line + "\n";
+    }
+    return {};
+}
+
+TEST(LaunchRoad, TheReadmesSampleRoadIsWhatTheFirstRunPrints) {
+    const std::string readme = ReadmeRoad();
+    ASSERT_FALSE(readme.empty()) << "no sample road in " << HOSPITAL_README;
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    // As ./run.sh plays it where there is no display.
+    const GameRun run = Hospital(device.Arguments(service, "--seconds 15 --input " + FIRST_RUN));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ("No display: playing the first-run road headless (assets/road/first_run.input).\n" + RoadLines(run.out),
+              readme);
 }
 
 TEST(LaunchRoad, TheEventAndThePromotionCloseWithTheirCloseButtonsAndTheChainGoesOn) {
@@ -176,14 +298,20 @@ TEST_P(StartUpFailure, ShowsItsPopupAndItsButtonQuits) {
 INSTANTIATE_TEST_SUITE_P(
     LaunchRoad, StartUpFailure,
     testing::Values(
-        FailureCase{"no_connection", {}, "down", "Exception: No internet connection. Please check your network.",
+        FailureCase{"no_connection",
+                    {},
+                    "down",
+                    "Exception: No internet connection. Please check your network.",
                     EXCEPTION_BUTTON},
         FailureCase{"init_refused", {}, "init", "Exception: Something went wrong.", EXCEPTION_BUTTON},
         FailureCase{"success_false", {"--success-false"}, "", "Exception: Something went wrong.", EXCEPTION_BUTTON},
-        FailureCase{"maintenance", {"--maintenance", "now"}, "", "Exception: The hospital is getting tidied up.",
+        FailureCase{"maintenance",
+                    {"--maintenance", "now"},
+                    "",
+                    "Exception: The hospital is getting tidied up.",
                     EXCEPTION_BUTTON},
-        FailureCase{"forced_update", {"--force-update"}, "", "SimpleOneButton: A new version is here!",
-                    NOTIFICATION_BUTTON}),
+        FailureCase{
+            "forced_update", {"--force-update"}, "", "SimpleOneButton: A new version is here!", NOTIFICATION_BUTTON}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(LaunchRoad, TheMoreAppsButtonOpensThePageOfTheMakersApps) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/GeneratedSound.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Debug.h"
@@ -14,11 +15,8 @@ namespace Engine {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double TONE_SECONDS = 0.12;
-constexpr double TONE_HZ = 880.0;
-constexpr double TONE_AMPLITUDE = 0.3;
-constexpr double TONE_ATTACK_SECONDS = 0.002;
+// A tune's bar lasts about this long; a clip holds a whole number of bars.
+constexpr double BAR_SECONDS = 4.0;
 
 std::string ClipNameFrom(const std::string& hint) { return std::filesystem::path(hint).stem().string(); }
 
@@ -70,23 +68,34 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 std::unique_ptr<AudioClip> AudioClip::Generated(std::string name, double seconds, EGeneratedTone tone) {
     if (!(seconds > 0)) seconds = 0;  // NaN too
     std::unique_ptr<AudioClip> clip(new AudioClip());
+    const std::uint32_t seed = GeneratedSound::Seed(name);
     clip->_name = std::move(name);
     clip->_generated = true;
+    clip->_tone = tone;
     clip->_channels = 1;
-    clip->_frequency = GENERATED_FREQUENCY;
+    const bool low = tone == EGeneratedTone::Tune || tone == EGeneratedTone::Babble;
+    clip->_frequency = low ? GENERATED_LOW_FREQUENCY : GENERATED_FREQUENCY;
     // The length is the manifest's, to the bit: waits on it must match the real game's.
     clip->_length = seconds;
-    clip->_samples = static_cast<int64_t>(std::llround(seconds * GENERATED_FREQUENCY));
-    if (tone == EGeneratedTone::Tone) {
-        const auto toneFrames =
-            std::min<int64_t>(clip->_samples, static_cast<int64_t>(TONE_SECONDS * GENERATED_FREQUENCY));
-        clip->_data.resize(static_cast<size_t>(toneFrames));
-        for (int64_t i = 0; i < toneFrames; ++i) {
-            const double t = static_cast<double>(i) / GENERATED_FREQUENCY;
-            const double attack = std::min(1.0, t / TONE_ATTACK_SECONDS);
-            const double decay = 1.0 - static_cast<double>(i) / static_cast<double>(toneFrames);
-            clip->_data[static_cast<size_t>(i)] =
-                static_cast<float>(TONE_AMPLITUDE * attack * decay * std::sin(2 * PI * TONE_HZ * t));
+    clip->_samples = static_cast<int64_t>(std::llround(seconds * clip->_frequency));
+    switch (tone) {
+        case EGeneratedTone::Silence:
+            break;
+        case EGeneratedTone::Tone:
+            clip->_data = GeneratedSound::Blip(seed, clip->_frequency, clip->_samples);
+            break;
+        case EGeneratedTone::Click:
+            clip->_data = GeneratedSound::Click(seed, clip->_frequency, clip->_samples);
+            break;
+        case EGeneratedTone::Babble:
+            clip->_data = GeneratedSound::Babble(seed, clip->_frequency, clip->_samples);
+            break;
+        case EGeneratedTone::Tune: {
+            // Whole bars, so the end of the clip meets its start when it loops.
+            const auto bars = std::max<int64_t>(1, std::llround(seconds / BAR_SECONDS));
+            clip->_data = GeneratedSound::Tune(seed, clip->_frequency, clip->_samples / bars);
+            clip->_repeats = true;
+            break;
         }
     }
     return clip;

@@ -10,10 +10,14 @@
 
 namespace Engine {
 
-// What a clip listed in the clip manifest without a file sounds like.
+// What a clip listed in the clip manifest without a file sounds like, by the channel it plays on.
+// Each sound is drawn from the clip's name, so one name always sounds the same.
 enum class EGeneratedTone {
     Silence,
-    Tone,  // a short, quiet beep at the start, then silence: UI and effect placeholders
+    Tone,    // effects: a short, quiet blip at the start, its pitch from the name, then silence
+    Tune,    // music: a short bar of a tune, repeated over the whole length
+    Babble,  // narration: a voice-like babble of syllables over the whole length
+    Click,   // buttons: a click at the start, then silence
 };
 
 // Sound data with a name and a length. Made by the factories below; whoever made it owns it,
@@ -30,9 +34,12 @@ public:
     // Interleaved samples, one or two channels.
     static std::unique_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
                                                   int frequency);
-    // Exactly `seconds` long; silence takes no memory whatever the length.
+    // Exactly `seconds` long; silence takes no memory whatever the length, and a tune stores one
+    // bar however long it plays.
     static std::unique_ptr<AudioClip> Generated(std::string name, double seconds,
                                                 EGeneratedTone tone = EGeneratedTone::Silence);
+    // Generated music and narration are made at this rate: they need no more, and take half the memory.
+    static constexpr int GENERATED_LOW_FREQUENCY = 24000;
 
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
@@ -43,11 +50,15 @@ public:
     int channels() const { return _channels; }
     int frequency() const { return _frequency; }
     bool isGenerated() const { return _generated; }
+    // What a generated clip sounds like (Silence for every other clip).
+    EGeneratedTone generatedTone() const { return _tone; }
 
-    // Mixer side: the stored frames. Frames from dataFrames() up to samples() are silence.
+    // Mixer side: the stored frames. Frames from dataFrames() up to samples() are silence, or the
+    // stored frames again and again when the clip repeats them.
     const float* data() const { return _data.data(); }
     int64_t dataFrames() const { return static_cast<int64_t>(_data.size()) / _channels; }
     float Sample(int64_t frame, int channel) const { return _data[static_cast<size_t>(frame * _channels + channel)]; }
+    bool repeatsData() const { return _repeats; }
 
 private:
     AudioClip() = default;
@@ -59,6 +70,8 @@ private:
     int _frequency = GENERATED_FREQUENCY;
     double _length = 0;
     bool _generated = false;
+    bool _repeats = false;
+    EGeneratedTone _tone = EGeneratedTone::Silence;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,106 @@ TEST_P(GeneratedClips, LastExactlyTheManifestsSecondsAndStoreOnlyTheirTone) {
 
 INSTANTIATE_TEST_SUITE_P(Manifest, GeneratedClips, ::testing::ValuesIn(kGeneratedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Loudness (root mean square) of frames [from, to) of a clip's stored data.
+double Rms(const AudioClip& clip, int64_t from, int64_t to) {
+    double sum = 0;
+    to = std::min(to, clip.dataFrames());
+    if (to <= from) return 0;
+    for (int64_t f = from; f < to; ++f) sum += static_cast<double>(clip.Sample(f, 0)) * clip.Sample(f, 0);
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// Sign changes per second over the first `seconds` of the data: a pitch's measure.
+double Crossings(const AudioClip& clip, double seconds) {
+    const auto frames = std::min(clip.dataFrames(), static_cast<int64_t>(seconds * clip.frequency()));
+    int count = 0;
+    for (int64_t f = 1; f < frames; ++f) count += (clip.Sample(f - 1, 0) < 0) != (clip.Sample(f, 0) < 0);
+    return count / seconds;
+}
+
+std::vector<float> DataOf(const AudioClip& clip) { return {clip.data(), clip.data() + clip.dataFrames()}; }
+
+struct SoundCase {
+    const char* name;
+    const char* clip;
+    EGeneratedTone tone;
+    double seconds;
+    double soundSeconds;  // how much of the clip the stored sound covers at most
+    bool repeats;         // the stored sound is played again and again over the length
+    friend void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SoundCase kSoundCases[] = {
+    // One bar of about four seconds stands for the whole minute.
+    {"MusicIsABarOfATuneRepeated", "bgm_contents", EGeneratedTone::Tune, 64.0, 4.0, true},
+    {"AnEffectIsAShortBlip", "contetnts_guage_up", EGeneratedTone::Tone, 0.8, 0.125, false},
+    {"NarrationBabblesForItsWholeLength", "contetnts_0_joy", EGeneratedTone::Babble, 2.4, 2.4, false},
+    {"AButtonClicks", "DefaultButton", EGeneratedTone::Click, 0.2, 0.04, false},
+};
+
+class GeneratedSounds : public AudioClipTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(GeneratedSounds, SuitTheirChannelAreAudibleAndComeFromTheName) {
+    const SoundCase& c = GetParam();
+    auto clip = AudioClip::Generated(c.clip, c.seconds, c.tone);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->generatedTone(), c.tone);
+    EXPECT_EQ(clip->lengthAsDouble(), c.seconds) << "timing stays the manifest's";
+    EXPECT_EQ(clip->repeatsData(), c.repeats);
+    const double stored = static_cast<double>(clip->dataFrames()) / clip->frequency();
+    EXPECT_LE(stored, c.soundSeconds + 1e-9);
+    EXPECT_GT(stored, c.soundSeconds * 0.2);
+    EXPECT_GT(Rms(*clip, 0, clip->dataFrames()), 0.02) << "not silent";
+    float peak = 0;
+    for (int64_t f = 0; f < clip->dataFrames(); ++f) peak = std::max(peak, std::fabs(clip->Sample(f, 0)));
+    EXPECT_LE(peak, 0.5f) << "never louder than a recording";
+
+    // The same name sounds the same every time; another name sounds different.
+    EXPECT_EQ(DataOf(*AudioClip::Generated(c.clip, c.seconds, c.tone)), DataOf(*clip));
+    EXPECT_NE(DataOf(*AudioClip::Generated(std::string(c.clip) + "_2", c.seconds, c.tone)), DataOf(*clip));
+
+    if (c.repeats) {
+        // Whole bars: the clip ends where a bar ends, so its loop has no seam.
+        EXPECT_LE(clip->samples() % clip->dataFrames(), 16);
+    }
+    if (c.tone == EGeneratedTone::Babble) {
+        // Syllables from the start to near the end, with pauses between them.
+        const auto rate = clip->frequency();
+        EXPECT_GT(Rms(*clip, 0, rate / 2), 0.01);
+        EXPECT_GT(Rms(*clip, clip->dataFrames() - rate / 2, clip->dataFrames()), 0.005);
+        int pauses = 0;
+        for (int64_t f = 0; f + rate / 50 < clip->dataFrames(); f += rate / 50)
+            pauses += Rms(*clip, f, f + rate / 50) < 0.002;
+        EXPECT_GE(pauses, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, GeneratedSounds, ::testing::ValuesIn(kSoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioClipTest, TwoEffectsOfDifferentNamesHaveDifferentPitches) {
+    const double up = Crossings(*AudioClip::Generated("contetnts_guage_up", 1, EGeneratedTone::Tone), 0.04);
+    const double phone = Crossings(*AudioClip::Generated("contetnts_emergency_phone", 1, EGeneratedTone::Tone), 0.04);
+    EXPECT_GT(up, 800);
+    EXPECT_GT(phone, 800);
+    EXPECT_GT(std::abs(up - phone) / std::max(up, phone), 0.03) << up << " and " << phone;
+}
+
+TEST_F(AudioClipTest, TheChannelsSoundsDifferFromEachOther) {
+    // One name on every channel: four sounds, no two alike in how long or how they sound.
+    std::vector<std::unique_ptr<AudioClip>> clips;
+    for (EGeneratedTone tone :
+         {EGeneratedTone::Tune, EGeneratedTone::Tone, EGeneratedTone::Babble, EGeneratedTone::Click})
+        clips.push_back(AudioClip::Generated("same_name", 3.0, tone));
+    for (size_t a = 0; a < clips.size(); ++a)
+        for (size_t b = a + 1; b < clips.size(); ++b) {
+            const double lengthA = static_cast<double>(clips[a]->dataFrames()) / clips[a]->frequency();
+            const double lengthB = static_cast<double>(clips[b]->dataFrames()) / clips[b]->frequency();
+            const double pitchA = Crossings(*clips[a], 0.02), pitchB = Crossings(*clips[b], 0.02);
+            EXPECT_TRUE(std::abs(lengthA - lengthB) > 0.02 || std::abs(pitchA - pitchB) > 200) << a << " and " << b;
+        }
+}
 
 TEST_F(AudioClipTest, FromSamplesRefusesWhatTheMixerCannotPlay) {
     EXPECT_EQ(AudioClip::FromSamples("odd", std::vector<float>(3, 0.0f), 2, 48000), nullptr);

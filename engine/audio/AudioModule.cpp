@@ -13,7 +13,7 @@ void InstallAudio() {
     installed = true;
     // The platform phase opens the frame: the mixer renders the time that has just passed
     // before any handler of this frame can start, stop or pause a source.
-    FrameLoop::AddHook(EFramePhase::Platform, "audio", [] { Mixer::Pump(); });
+    FrameLoop::AddHook(EFramePhase::Platform, HookPlace::AUDIO, "audio", [] { Mixer::Pump(); });
     RegisterReset("audio", [] { Mixer::Reset(); });
 }
 

@@ -31,31 +31,38 @@ MixerState& State() {
 }
 
 // Adds `count` frames of one voice to `out`, starting at clip frame `p`. Frames past the stored
-// data are silence; a looping voice wraps to the clip's start.
+// data are silence, or the data again for a clip that repeats it; a looping voice wraps to the
+// clip's start.
 template <int CHANNELS, bool INTERPOLATE>
 void MixFrames(const AudioClip& clip, bool loop, float* out, int count, double p, double step, float gain,
                float gainStep) {
     const float* data = clip.data();
     const int64_t stored = clip.dataFrames();
     const auto total = static_cast<double>(clip.samples());
-    // The frame after the last one is the first again only when the loop has no silent tail.
-    const bool wrapsToStart = loop && stored == clip.samples();
+    const bool repeats = clip.repeatsData() && stored > 0;
+    // The frame after the last one is the first again when the data repeats, or when the loop has
+    // no silent tail.
+    const bool wrapsToStart = repeats || (loop && stored == clip.samples());
     for (int k = 0; k < count; ++k, p += step, gain += gainStep) {
         if (p >= total) {
             if (!loop) return;
             p = std::fmod(p, total);
         }
-        const auto i = static_cast<int64_t>(p);
+        auto i = static_cast<int64_t>(p);
         if (i >= stored) {
-            if (!loop) return;
-            continue;
+            if (repeats) {
+                i %= stored;
+            } else {
+                if (!loop) return;
+                continue;
+            }
         }
         const float* a = data + i * CHANNELS;
         float left = a[0];
         float right = CHANNELS == 2 ? a[1] : left;
         if constexpr (INTERPOLATE) {
             const float* b = i + 1 < stored ? a + CHANNELS : (wrapsToStart ? data : nullptr);
-            const auto frac = static_cast<float>(p - static_cast<double>(i));
+            const auto frac = static_cast<float>(p - std::floor(p));
             const float bl = b ? b[0] : 0.0f;
             left += (bl - left) * frac;
             if constexpr (CHANNELS == 2) {

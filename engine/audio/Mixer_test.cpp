@@ -279,6 +279,22 @@ TEST_F(MixerTest, ALoopWrapsToItsFirstSampleWithoutAGap) {
     for (int64_t f : {0, 99, 100, 199, 47999}) EXPECT_EQ(out->Left(f), ramp[static_cast<size_t>(f % 100)]) << f;
 }
 
+TEST_F(MixerTest, AClipThatRepeatsItsDataSoundsOverItsWholeLength) {
+    RecordingAudioSink* out = Record();
+    // Ten seconds of music hold a few seconds of tune, played again and again until the end.
+    clips.push_back(AudioClip::Generated("bgm", 10.0, EGeneratedTone::Tune));
+    const AudioClip& tune = *clips.back();
+    ASSERT_TRUE(tune.repeatsData());
+    ASSERT_LT(tune.dataFrames(), tune.samples() / 2);
+    Source(clips.back().get())->Play();
+    StepTo(10.5);
+    const int64_t bar = tune.dataFrames() * Mixer::DEFAULT_SAMPLE_RATE / tune.frequency();
+    EXPECT_GT(out->Peak(9 * 48000, 10 * 48000 - 100), 0.05f) << "the last second still plays";
+    for (int64_t f : {int64_t{1000}, int64_t{20000}})
+        EXPECT_NEAR(out->Left(f + bar), out->Left(f), 1e-4) << "one bar later, the same sound";
+    EXPECT_EQ(out->Peak(10 * 48000 + 100, out->endFrame()), 0.0f) << "and it ends with its length";
+}
+
 TEST_F(MixerTest, PitchTwoPlaysTheClipInHalfTheTime) {
     RecordingAudioSink* out = Record();
     AudioSource* source = Source(Constant(0.5f, 1.0));

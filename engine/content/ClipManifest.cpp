@@ -129,6 +129,23 @@ bool Expand(const std::vector<KeyPart>& parts, const json& values, std::vector<s
     return true;
 }
 
+// The sound of a listed clip, by the channel it suits.
+constexpr std::pair<const char*, EGeneratedTone> SOUNDS[] = {
+    {"silence", EGeneratedTone::Silence}, {"music", EGeneratedTone::Tune}, {"narration", EGeneratedTone::Babble},
+    {"effect", EGeneratedTone::Tone},     {"ui", EGeneratedTone::Click},
+};
+
+bool ReadSound(const json& v, EGeneratedTone& tone, std::string& error) {
+    for (const auto& [name, value] : SOUNDS)
+        if (v == name) {
+            tone = value;
+            return true;
+        }
+    error = "\"sound\": expected \"music\", \"narration\", \"effect\", \"ui\" or \"silence\", got " +
+            ReadContext::Describe(v);
+    return false;
+}
+
 bool ReadEntry(const json& v, ClipEntry& entry, const json*& values, std::string& error) {
     values = nullptr;
     if (v.is_number()) {
@@ -147,15 +164,17 @@ bool ReadEntry(const json& v, ClipEntry& entry, const json*& values, std::string
                     return false;
                 }
                 entry.tone = it->get<bool>() ? EGeneratedTone::Tone : EGeneratedTone::Silence;
+            } else if (it.key() == "sound") {
+                if (!ReadSound(*it, entry.tone, error)) return false;
             } else if (it.key() == "values") {
                 values = &*it;
             } else {
-                error = "unknown key '" + it.key() + "' (seconds, tone, values)";
+                error = "unknown key '" + it.key() + "' (seconds, sound, tone, values)";
                 return false;
             }
         }
     } else {
-        error = "expected seconds or {\"seconds\": s, \"tone\": true}, got " + ReadContext::Describe(v);
+        error = "expected seconds or {\"seconds\": s, \"sound\": \"effect\"}, got " + ReadContext::Describe(v);
         return false;
     }
     if (!(entry.seconds >= 0)) {

@@ -20,14 +20,15 @@ struct ClipEntry {
 
 // `clips.json` at the top of the assets folder: the sounds we have no recording of yet, by
 // resource path or bundle asset name, so that timing behaves as in the real game:
-//   {"PopupResources/Sound/DefaultButton": {"seconds": 0.2, "tone": true},
-//    "bgm_home": 64,
-//    "narr_hospital_{0:D3}_{1}": {"seconds": 3.5, "values": [[17, 42], ["cold", "stomach"]]}}
-// A number is the length in seconds (silence); "tone": true makes a short beep at the start (UI and
-// effect sounds). A name with placeholders ({0}, or {0:D3} for at least three digits) stands for
-// every name its "values" make, one list per placeholder in order: [from, to], two integers, for
-// every number in between (both ends included), or a list of texts. A file of the name always wins
-// over the manifest.
+//   {"PopupResources/Sound/DefaultButton": {"seconds": 0.2, "sound": "ui"},
+//    "bgm_home": {"seconds": 64, "sound": "music"},
+//    "narr_hospital_{0:D3}_{1}": {"seconds": 3.5, "sound": "narration", "values": [[17, 42], ["cold", "stomach"]]}}
+// A number is the length in seconds (silence). "sound" makes what suits the clip's channel, drawn
+// from its name: "music" a looping tune, "narration" a voice-like babble, "effect" a short blip
+// ("tone": true says the same), "ui" a click; "silence" is the default. A name with placeholders ({0}, or {0:D3} for at
+// least three digits) stands for every name its "values" make, one list per placeholder in order: [from, to], two
+// integers, for every number in between (both ends included), or a list of texts. A file of the name always wins over
+// the manifest.
 class ClipManifest {
 public:
     // Reads a manifest; every fault goes to `errors` (named after `file`) and its entry is left out.

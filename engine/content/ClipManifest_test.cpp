@@ -57,6 +57,13 @@ TEST(ClipManifestTest, NamesAndNumberedRanges) {
         {"placeholders out of order", R"({"{1}_{0}": {"seconds": 1, "values": [["x"], ["y"]]}})", "y_x", 1, silence},
         {"tone over a range", R"({"tap_{0}": {"seconds": 0.1, "tone": true, "values": [["a", "b"]]}})", "tap_b", 0.1,
          EGeneratedTone::Tone},
+        {"music", R"({"bgm_home": {"seconds": 64, "sound": "music"}})", "bgm_home", 64, EGeneratedTone::Tune},
+        {"narration", R"({"narr": {"seconds": 2.5, "sound": "narration"}})", "narr", 2.5, EGeneratedTone::Babble},
+        {"an effect", R"({"pop": {"seconds": 0.5, "sound": "effect"}})", "pop", 0.5, EGeneratedTone::Tone},
+        {"a button", R"({"click": {"seconds": 0.2, "sound": "ui"}})", "click", 0.2, EGeneratedTone::Click},
+        {"silence asked", R"({"hush": {"seconds": 1, "sound": "silence"}})", "hush", 1, silence},
+        {"narration over a range", R"({"narr_{0:D3}": {"seconds": 3, "sound": "narration", "values": [[17, 18]]}})",
+         "narr_018", 3, EGeneratedTone::Babble},
     };
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,6 +94,8 @@ TEST(ClipManifestTest, FaultsAreNamedAndLeaveTheRestStanding) {
         {"misspelt key", R"({"a": {"seconds": 1, "tones": true}})", "clips.json: a: unknown key 'tones'", 0},
         {"tone not a flag", R"({"a": {"seconds": 1, "tone": 1}})", "clips.json: a: \"tone\": expected true or false",
          0},
+        {"a sound no channel has", R"({"a": {"seconds": 1, "sound": "jingle"}})",
+         "clips.json: a: \"sound\": expected \"music\", \"narration\", \"effect\", \"ui\" or \"silence\"", 0},
         {"values on a plain name", R"({"a": {"seconds": 1, "values": [[1, 2]]}})", "belong to names with placeholders",
          0},
         {"placeholders without values", R"({"a_{0}": 1, "b": 1})", "clips.json: a_{0}: a name with placeholders needs",

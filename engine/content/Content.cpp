@@ -4,10 +4,12 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ClipManifest.h"
 #include "engine/content/Font.h"
+#include "engine/content/LookPainter.h"
 #include "engine/content/ModuleCodecs.h"
 #include "engine/content/PictureResources.h"
 #include "engine/content/PlaceholderTable.h"
 #include "engine/content/RenderResources.h"
+#include "engine/content/SkeletonGraphicLook.h"
 #include "engine/content/SkeletonResources.h"
 #include "engine/content/SoundResources.h"
 #include "engine/core/FrameLoop.h"
@@ -43,6 +45,8 @@ void InstallContent() {
             PlaceholderTable::Reset();
             ClipManifest::Reset();
             ForgetFontNames();
+            LookPainter::Reset();
+            ForgetRegionPictures();
         });
     }
     UseAssetsFolderForSkeletons();
@@ -57,6 +61,7 @@ void RegisterContentTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterSkeletonTypes(registry);
     RegisterUITypes(registry);
+    SkeletonGraphicLook::RegisterType(registry);
 }
 
 }  // namespace Engine

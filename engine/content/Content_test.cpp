@@ -134,7 +134,8 @@ TEST_F(ContentCheckTest, FixtureSceneBuildsWithItsValues) {
     auto* panel = GameObject::Find("Canvas/Panel")->GetComponent<Image>();
     ASSERT_TRUE(panel->sprite);
     ASSERT_TRUE(panel->sprite->placeholder());
-    EXPECT_EQ(panel->sprite->placeholder()->label, "table_only");
+    EXPECT_EQ(panel->sprite->name, "table_only");
+    EXPECT_EQ(panel->sprite->placeholder()->size, Vector2(64, 32));
     auto* minimap = GameObject::Find("Canvas/Panel/Minimap")->GetComponent<RawImage>();
     ASSERT_TRUE(minimap->texture);
     EXPECT_TRUE(minimap->texture->isRenderTexture());

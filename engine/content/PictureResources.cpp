@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* DESCRIPTION_EXTENSION = ".sprite.json";
 constexpr const char* PICTURE_EXTENSIONS[] = {".png", ".jpg", ".jpeg"};
-// A typo in a placeholder's size must not take gigabytes.
-constexpr int MAX_PAINTED_SIDE = 4096;
 
 std::optional<SpriteDescription> ReadDescriptionFile(const std::string& file, const std::string& text) {
     const nlohmann::json value = nlohmann::json::parse(text, nullptr, false, true);
@@ -62,29 +60,6 @@ std::shared_ptr<Sprite> PictureSprite(const ResourceData& d) {
     return sprite;
 }
 
-// A picture of the look's size showing its shape in its colour (transparent around an ellipse).
-std::shared_ptr<Texture2D> PaintPlaceholder(const SpritePlaceholder& look, const std::string& name) {
-    const int w = std::clamp(static_cast<int>(std::lround(look.size.x)), 1, MAX_PAINTED_SIDE);
-    const int h = std::clamp(static_cast<int>(std::lround(look.size.y)), 1, MAX_PAINTED_SIDE);
-    auto texture = Texture2D::Create(w, h, ETextureFormat::RGBA32, false);
-    texture->name = name;
-    std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), look.color);
-    if (look.shape == EPlaceholderShape::Ellipse) {
-        const float rx = static_cast<float>(w) / 2, ry = static_cast<float>(h) / 2;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f - rx) / rx;
-                const float dy = (static_cast<float>(y) + 0.5f - ry) / ry;
-                if (dx * dx + dy * dy > 1.0f)
-                    pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + x] = Color::clear;
-            }
-        }
-    }
-    texture->SetPixels(pixels);
-    texture->Apply();
-    return texture;
-}
-
 }  // namespace
 
 std::optional<SpriteDescription> FindSpriteDescription(const std::string& path) {
@@ -111,8 +86,7 @@ void RegisterPictureResources() {
     });
     Resources::RegisterFallback<Texture2D>("placeholders", [](const std::string& path) -> std::shared_ptr<Texture2D> {
         auto description = FindSpriteDescription(path);
-        if (!description || !description->placeholder) return nullptr;
-        return PaintPlaceholder(*description->placeholder, LastPathPart(path));
+        return description ? description->PaintPlaceholder(LastPathPart(path)) : nullptr;
     });
 }
 

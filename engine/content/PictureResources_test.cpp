@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/content/ContentTest.h"
 #include "engine/content/PlaceholderTable.h"
+#include "engine/platform/device/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -35,11 +36,23 @@ TEST_F(PictureResourcesTest, SpritesFromPicturesDescriptionsAndTheTable) {
         {"picture with its description", "Pictures/doctor", true, true, {2, 1}, {0.5f, 0}, {1, 0, 1, 0}, ""},
         {"picture described by the table", "Pictures/plain", true, true, {2, 1}, {0.5f, 0.5f}, {}, ""},
         {"look beside where the picture would be", "Pictures/star", true, false, {1.2f, 0.6f}, {0, 0}, {}, "star"},
-        {"unlabelled look shows its name", "Pictures/unlabelled", true, false, {1, 1}, {0.5f, 0.5f}, {}, "unlabelled"},
-        {"look from the table", "Pictures/table_only", true, false, {0.64f, 0.32f}, {0.5f, 0.5f}, {}, "table_only"},
+        // Its name is written on it in debug runs only (below).
+        {"unlabelled look", "Pictures/unlabelled", true, false, {1, 1}, {0.5f, 0.5f}, {}, ""},
+        // A glyph look is its painted pixels, at the size it declares.
+        {"glyph look", "Pictures/syringe", true, true, {1.2f, 0.6f}, {0, 0}, {}, ""},
+        {"glyph missing from the fonts shows its box",
+         "Pictures/missing_glyph",
+         true,
+         false,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {},
+         ""},
+        {"look from the table", "Pictures/table_only", true, false, {0.64f, 0.32f}, {0.5f, 0.5f}, {}, ""},
         {"settings but no look and no picture", "Pictures/settings_only", false, false, {}, {}, {}, ""},
         {"neither picture nor description", "Pictures/nowhere", false, false, {}, {}, {}, ""},
         {"unknown shape", "Pictures/broken_shape", false, false, {}, {}, {}, ""},
+        {"glyph settings without a glyph", "Pictures/broken_glyph", false, false, {}, {}, {}, ""},
         {"empty size", "Pictures/broken_size", false, false, {}, {}, {}, ""},
         {"misspelt key in the table", "Pictures/broken_entry", false, false, {}, {}, {}, ""},
         {"bytes that are no picture", "Pictures/broken_picture", false, false, {}, {}, {}, ""},
@@ -74,6 +87,8 @@ TEST_F(PictureResourcesTest, FaultyDescriptionsSayWhatIsWrong) {
         {"unknown shape", "Pictures/broken_shape",
          "Pictures/broken_shape.sprite.json: shape: expected \"rect\" or \"ellipse\", got the text \"hexagon\""},
         {"empty size", "Pictures/broken_size", "Pictures/broken_size.sprite.json: size: must be above 0"},
+        {"glyph settings without a glyph", "Pictures/broken_glyph",
+         "Pictures/broken_glyph.sprite.json: rotation, mirror, tint and glyphScale belong to a look with a glyph"},
         {"misspelt key in the table", "Pictures/broken_entry",
          "placeholders.json: Pictures/broken_entry: colour: unknown key"},
         {"bytes that are no picture", "Pictures/broken_picture", "Texture 'Pictures/broken_picture.png'"},
@@ -87,6 +102,52 @@ TEST_F(PictureResourcesTest, FaultyDescriptionsSayWhatIsWrong) {
         EXPECT_FALSE(Resources::Load<Sprite>(c.path));
         EXPECT_TRUE(LoggedContaining(c.logged));
     }
+}
+
+TEST_F(PictureResourcesTest, AGlyphMissingFromTheFontsIsShownAsItsBoxWithAWarning) {
+    auto sprite = Resources::Load<Sprite>("Pictures/missing_glyph");
+    ASSERT_TRUE(sprite && sprite->placeholder());
+    EXPECT_EQ(sprite->placeholder()->shape, EPlaceholderShape::Ellipse);
+    EXPECT_EQ(sprite->placeholder()->color, Color::FromBytes(0x33, 0x99, 0xff));
+    EXPECT_TRUE(LoggedContaining("missing_glyph: the glyph"));
+    EXPECT_EQ(CountLogged(ELogType::Warning), 1);
+}
+
+struct NameCase {
+    const char* name;
+    bool debugBuild;
+    const char* path;
+    const char* label;  // of a box look
+    bool captioned;     // a glyph look's pixels carry its name
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST_F(PictureResourcesTest, LooksShowTheirPicturesNameInDebugRunsOnly) {
+    const NameCase cases[] = {
+        {"box, a player's run", false, "Pictures/unlabelled", "", false},
+        {"box, a debug run", true, "Pictures/unlabelled", "unlabelled", false},
+        {"box with its own label, a player's run", false, "Pictures/star", "star", false},
+        {"glyph, a player's run", false, "Pictures/syringe", nullptr, false},
+        {"glyph, a debug run", true, "Pictures/syringe", nullptr, true},
+    };
+    Device::SetDebugBuild(false);
+    const auto plainGlyph = Resources::Load<Sprite>("Pictures/syringe");
+    ASSERT_TRUE(plainGlyph && plainGlyph->texture());
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::ClearCache();
+        Device::SetDebugBuild(c.debugBuild);
+        auto sprite = Resources::Load<Sprite>(c.path);
+        ASSERT_TRUE(sprite);
+        if (c.label) {
+            ASSERT_TRUE(sprite->placeholder());
+            EXPECT_EQ(sprite->placeholder()->label, c.label);
+        } else {
+            ASSERT_TRUE(sprite->texture());
+            EXPECT_EQ(sprite->texture() != plainGlyph->texture(), c.captioned);
+        }
+    }
+    Device::SetDebugBuild(false);
 }
 
 TEST_F(PictureResourcesTest, PlaceholderLookKeepsShapeColourAndPhysicsOutline) {
@@ -124,6 +185,15 @@ TEST_F(PictureResourcesTest, TexturesFromPicturesAndPaintedLooks) {
     ASSERT_TRUE(star);
     EXPECT_EQ(star->GetPixel(60, 30), Color::FromBytes(0xff, 0x88, 0x00, 0x80));
     EXPECT_EQ(star->GetPixel(0, 0), Color::clear);  // outside the ellipse
+
+    // A glyph look's texture is a copy a Part may write to; the sprites keep the painted one.
+    auto syringe = Resources::Load<Texture2D>("Pictures/syringe");
+    ASSERT_TRUE(syringe);
+    EXPECT_EQ(syringe->width(), 120);
+    EXPECT_EQ(syringe->height(), 60);
+    EXPECT_GT(syringe->GetPixel(60, 30).a, 0.5f);
+    EXPECT_EQ(syringe->GetPixel(0, 0).a, 0.0f);
+    EXPECT_NE(syringe, Resources::Load<Sprite>("Pictures/syringe")->texture());
 
     EXPECT_FALSE(Resources::Load<Texture2D>("Pictures/settings_only"));
     EXPECT_FALSE(Resources::Load<Texture2D>("Pictures/nowhere"));

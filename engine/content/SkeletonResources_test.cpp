@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/content/ContentTest.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -41,6 +42,31 @@ TEST_F(SkeletonResourcesTest, ComponentPathsAreReadFromTheAssetsFolder) {
     skeleton->SetSkeletonDataAsset("Skeletons/nurse");
     EXPECT_TRUE(skeleton->valid());
     EXPECT_FLOAT_EQ(skeleton->GetAnimationDuration("idle"), 1.5f);
+}
+
+struct RegionCase {
+    const char* name;
+    const char* region;
+    bool found;
+    bool painted;  // a glyph look's pixels, else a box the backend draws
+    friend void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST_F(SkeletonResourcesTest, RegionsFindTheirLooksByName) {
+    const RegionCase cases[] = {
+        {"a glyph look", "nurse_hand", true, true},
+        {"a box look", "nurse_cap", true, false},
+        {"a region nothing describes", "nurse_leg", false, false},
+    };
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = FindRegionPicture(c.region);
+        ASSERT_EQ(picture != nullptr, c.found);
+        EXPECT_EQ(FindRegionPicture(c.region), picture) << "asked every frame: the same answer";
+        if (!picture) continue;
+        EXPECT_EQ(picture->texture() != nullptr, c.painted);
+        EXPECT_EQ(picture->name, c.region);
+    }
 }
 
 }  // namespace

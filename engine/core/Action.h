@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -9,9 +10,17 @@
 
 namespace Engine {
 
+namespace detail {
+inline uint64_t NextActionIdentity() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace detail
+
 // A callback bound to an owner: invoking it after the owner is destroyed does nothing, and it
-// keeps nothing alive. Built from a member function it can also be compared, so an event can
-// remove it again by value.
+// keeps nothing alive. It can be compared, so an event can remove it again by value: one built
+// from a member function matches any other of the same owner and method, one built from a lambda
+// matches itself and its copies.
 template <class... Args>
 class Action {
 public:
@@ -20,7 +29,11 @@ public:
 
     template <class O, class F,
               class = std::enable_if_t<std::is_base_of_v<Object, O> && std::is_invocable_v<F&, Args...>>>
-    Action(O* owner, F&& fn) : _owner(static_cast<Object*>(owner)), _hasOwner(true), _fn(std::forward<F>(fn)) {}
+    Action(O* owner, F&& fn)
+        : _owner(static_cast<Object*>(owner)),
+          _hasOwner(true),
+          _fn(std::forward<F>(fn)),
+          _identity(detail::NextActionIdentity()) {}
 
     template <class O, class C, class = std::enable_if_t<std::is_base_of_v<C, O> && std::is_base_of_v<Object, O>>>
     Action(O* owner, void (C::*method)(Args...))
@@ -36,6 +49,7 @@ public:
     static Action Unowned(F&& fn) {
         Action a;
         a._fn = std::forward<F>(fn);
+        a._identity = detail::NextActionIdentity();
         return a;
     }
 
@@ -49,9 +63,10 @@ public:
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
-    // Same owner and same member function (never true for lambdas).
+    // Same owner and same member function, or copies of one lambda action.
     bool SameTarget(const Action& o) const {
-        return _target != nullptr && _target == o._target && std::memcmp(_method, o._method, sizeof(_method)) == 0;
+        if (_target != nullptr) return _target == o._target && std::memcmp(_method, o._method, sizeof(_method)) == 0;
+        return _identity != 0 && _identity == o._identity;
     }
 
     Object* Owner() const { return _owner.Get(); }
@@ -62,6 +77,7 @@ private:
     std::function<void(Args...)> _fn;
     const void* _target = nullptr;
     unsigned char _method[2 * sizeof(void*)] = {};
+    uint64_t _identity = 0;  // lambdas only: shared by copies
 };
 
 }  // namespace Engine

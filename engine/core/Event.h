@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/core/Action.h"
+#include "engine/core/HandlerCall.h"
 
 namespace Engine {
 
 // Multicast event. Listeners bound by a scene file run first, in file order, then the ones
 // added by code in the order added. Invoke works on the list as it was at the call: listeners
 // added or removed meanwhile take effect at the next call. Listeners whose owner is gone are
-// skipped.
+// skipped; one that throws is logged and the others still run.
 template <class... Args>
 class Event {
 public:
@@ -25,7 +26,8 @@ public:
     void RemoveListener(int id) {
         Remove([id](const Entry& e) { return e.id == id; });
     }
-    // Removes listeners built from the same owner and member function.
+    // Removes listeners built from the same owner and member function, or copies of this very
+    // action (a lambda listener is removed with the Action it was added as).
     void RemoveListener(const Listener& a) {
         Remove([&a](const Entry& e) { return !e.persistent && e.action.SameTarget(a); });
     }
@@ -47,7 +49,7 @@ public:
         for (size_t i = 0; i < n; ++i) {
             // Safe by reference: adds are deferred and removals only mark until the call ends.
             const Listener& l = _entries[i].action;
-            if (l) l.Invoke(args...);
+            if (l) CallHandler(l.Owner(), "event listener", [&] { l.Invoke(args...); });
         }
         if (--_depth == 0) Settle();
     }

@@ -1,8 +1,9 @@
+#include "engine/core/Event.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/EngineTest.h"
 
@@ -80,6 +81,25 @@ TEST_F(EventTest, RemoveByMemberFunctionAndRemoveAllKeepsSceneBindings) {
     calls.clear();
     e.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"b.OnClick"}));
+}
+
+TEST_F(EventTest, ALambdaListenerIsRemovedWithItsOwnActionAndItsCopiesOnly) {
+    Event<> e;
+    auto* a = Make("a");
+    auto lambda = [this] { calls.push_back("lambda"); };
+    const Action<> added(a, lambda);
+    const Action<> lookalike(a, lambda);  // same owner and code, another action
+    e.AddListener(added);
+    e.AddListener(lookalike);
+    e.RemoveListener(lookalike);
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"lambda"}));
+    const Action<> copy = added;
+    e.RemoveListener(copy);
+    calls.clear();
+    e.Invoke();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(e.GetListenerCount(), 0);
 }
 
 TEST_F(EventTest, ActionKeepsNothingAliveAndDropsWithItsOwner) {

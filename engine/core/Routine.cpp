@@ -1,12 +1,12 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 
@@ -22,8 +22,8 @@ struct RoutineRecord {
     EWait wait = EWait::None;
     double since = 0;
     double seconds = 0;
-    int frame = 0;          // frame in which the current wait began
-    uint64_t ticket = 0;    // order in which waits began, for end-of-frame waits
+    int frame = 0;        // frame in which the current wait began
+    uint64_t ticket = 0;  // order in which waits began, for end-of-frame waits
     std::function<bool()> predicate;
     bool negate = false;
     uint64_t awaited = 0;
@@ -144,13 +144,7 @@ void WaitRoutine(RoutineRecord* r, uint64_t id) {
     r->awaited = id;
 }
 void RoutineFailed(RoutineRecord* r) {
-    std::string what = "unknown error";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
+    const std::string what = CurrentExceptionText();
     const std::string owner = r && r->ownerRef ? r->ownerRef->name() : std::string("?");
     Debug::LogError("Routine on '" + owner + "' failed: " + what);
 }

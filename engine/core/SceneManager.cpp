@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -112,6 +113,12 @@ std::unique_ptr<IPreparedScene> SceneManager::PrepareByName(const std::string& n
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
+    if (FrameLoop::isRunningFrame()) {
+        // It would free objects that the rest of this frame's handlers still walk.
+        Debug::LogError("Scene '" + name +
+                        "' can't be loaded at once while a frame runs; LoadScene switches at the frame's end.");
+        return false;
+    }
     auto prepared = PrepareByName(name);
     if (!prepared) return false;
     Switch(name, std::move(prepared));

@@ -68,7 +68,8 @@ public:
     static void SetAsyncLoadFrames(int frames);
 
     // Engine side.
-    // Loads a scene at once, outside the frame loop (the first scene of a run).
+    // Loads a scene at once, between frames (the first scene of a run). Called while a frame
+    // runs it is refused with a logged error: LoadScene is the one to use there.
     static bool LoadSceneNow(const std::string& name);
     static void BeginFrame();
     static void PollAsync();

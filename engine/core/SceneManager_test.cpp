@@ -1,9 +1,10 @@
+#include "engine/core/SceneManager.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/Recorder.h"
@@ -36,8 +37,8 @@ protected:
             second->AddComponent<Recorder>()->recordUpdates = false;
             Journal().push_back("build ends");
         });
-        SceneManager::sceneLoaded().AddListener(Action<std::string>::Unowned(
-            [](const std::string& name) { Journal().push_back("loaded " + name); }));
+        SceneManager::sceneLoaded().AddListener(
+            Action<std::string>::Unowned([](const std::string& name) { Journal().push_back("loaded " + name); }));
     }
 };
 
@@ -51,9 +52,9 @@ TEST_F(SceneManagerTest, SwitchOrderOldHandlersThenBuildThenCreationThenNoticeTh
     Journal().push_back("next frame");
     StepFrames(1);
     const std::vector<std::string> expected = {
-        "call returned", "old.OnDisable", "oldChild.OnDisable", "old.OnDestroy", "oldChild.OnDestroy",
-        "build begins", "build ends", "new.Awake", "new.OnEnable", "second.Awake", "second.OnEnable",
-        "loaded New", "next frame", "new.Start", "second.Start"};
+        "call returned",   "old.OnDisable", "oldChild.OnDisable", "old.OnDestroy", "oldChild.OnDestroy",
+        "build begins",    "build ends",    "new.Awake",          "new.OnEnable",  "second.Awake",
+        "second.OnEnable", "loaded New",    "next frame",         "new.Start",     "second.Start"};
     EXPECT_EQ(Journal(), expected);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "New");
 }
@@ -126,6 +127,33 @@ TEST_F(SceneManagerTest, BackgroundLoadSwitchesAfterExactlyItsReadingFrames) {
         EXPECT_EQ(op->progress(), 0.9f) << frames << " frames";
         EXPECT_EQ(SceneManager::GetActiveScene()->name(), "New") << frames << " frames";
     }
+}
+
+TEST_F(SceneManagerTest, AnImmediateLoadInsideAFrameIsRefusedAndTheDeferredOneSwitchesAtItsEnd) {
+    // The loader goes with the old scene, so what it saw is kept here.
+    struct Seen {
+        bool loaded = true;
+        bool oldSceneAfterTheCall = false;
+    } seen;
+    struct Loader : Behaviour {
+        Seen* seen = nullptr;
+        void Update() override {
+            seen->loaded = SceneManager::LoadSceneNow("New");
+            seen->oldSceneAfterTheCall = SceneManager::GetActiveScene()->name() == "Old" && IsAlive(gameObject());
+            SceneManager::LoadScene("New");
+        }
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Old"));
+    Ref<GameObject> old(GameObject::Find("old"));
+    old->AddComponent<Loader>()->seen = &seen;
+    StepFrames(1);
+    EXPECT_FALSE(seen.loaded);
+    EXPECT_TRUE(seen.oldSceneAfterTheCall);
+    EXPECT_TRUE(
+        Logged("Scene 'New' can't be loaded at once while a frame runs; LoadScene switches at the frame's end."));
+    EXPECT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "New");
 }
 
 TEST_F(SceneManagerTest, ReferencesInsideABuildResolveBeforeAnyCreationStep) {

@@ -1,3 +1,19 @@
+// The life of a scene object and its components, and who moves them along:
+//   created   GameObject::Create / AddComponent / Instantiate / a scene build put it in the store
+//             (World::NewObject, World::Attach); nothing has run yet.
+//   awake     Awake, once, when it first exists on an object active in the hierarchy: inside
+//             AddComponent, Instantiate, SetActive(true), or at the end of a scene build (Activate).
+//   enabled   OnEnable right after Awake and on every later activation or `enabled = true`
+//             (Enable); OnDisable on the way back (Disable). A routine ends when its object goes
+//             inactive.
+//   started   Start in the start phase of the next frame, before the first Update; then Update and
+//             LateUpdate every frame while enabled (RunStartPhase, RunUpdatePhase, RunLatePhase).
+//   destroyed Destroy, or the scene switch, detaches it, runs OnDisable then OnDestroy, stops its
+//             routines and empties every Ref at once (DestroyObject, DestroyComponent).
+//   freed     its memory goes at the end of the frame, once no callback of the frame can reach it
+//             (FreeDestroyed, called by the frame loop and by the scene switch between frames).
+// Every handler runs through CallHandler: one that throws is logged and the walk goes on.
+
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -5,6 +21,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -97,12 +114,20 @@ struct WorldAccess {
     static void Enable(Behaviour* b) {
         b->_enableState = true;
         QueueStart(b);
-        b->OnEnable();
+        CallHandler(b, "OnEnable", [b] { b->OnEnable(); });
     }
 
     static void Disable(Behaviour* b) {
         b->_enableState = false;
-        b->OnDisable();
+        CallHandler(b, "OnDisable", [b] { b->OnDisable(); });
+    }
+
+    static void Awake(Behaviour* b) {
+        CallHandler(b, "Awake", [b] { b->Awake(); });
+    }
+
+    static void OnDestroy(Behaviour* b) {
+        CallHandler(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
 
     static void Activate(GameObject* go) {
@@ -117,7 +142,7 @@ struct WorldAccess {
                 Behaviour* b = AsBehaviour(c);
                 if (!c->_awoken) {
                     c->_awoken = true;
-                    if (b) b->Awake();
+                    if (b) Awake(b);
                 }
                 if (b && !b->IsDestroyed() && b->_enabled && !b->_enableState && go->_activeInHierarchy) Enable(b);
             }
@@ -199,7 +224,7 @@ struct WorldAccess {
                 Component* c = comps[i];
                 if (c->IsDestroyed()) continue;
                 Behaviour* b = AsBehaviour(c);
-                if (b && c->_awoken) b->OnDestroy();
+                if (b && c->_awoken) OnDestroy(b);
             }
         }
         for (GameObject* o : subtree) {
@@ -239,7 +264,7 @@ struct WorldAccess {
         Behaviour* b = AsBehaviour(c);
         if (b) {
             if (b->_enableState) Disable(b);
-            if (c->_awoken && !c->IsDestroyed()) b->OnDestroy();
+            if (c->_awoken && !c->IsDestroyed()) OnDestroy(b);
             Routines::StopOwnedBy(b);
         }
         if (c->IsDestroyed()) return;
@@ -289,7 +314,7 @@ Component* World::Attach(GameObject* go, std::unique_ptr<Component> component) {
     if (go->_activeInHierarchy && !go->IsDestroyed()) {
         c->_awoken = true;
         if (b) {
-            b->Awake();
+            WorldAccess::Awake(b);
             if (!b->IsDestroyed() && b->_enabled && !b->_enableState && go->_activeInHierarchy) WorldAccess::Enable(b);
         }
     }
@@ -375,8 +400,8 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
         if (parent) {
             Vector3 ps = parent->lossyScale();
             auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            child->_localScale = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                                         safeDiv(worldScale.z, ps.z));
+            child->_localScale =
+                Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
             child->_localRotation = Quaternion::Inverse(parent->rotation()) * worldRot;
             child->_localPosition = parent->InverseTransformPoint(worldPos);
         } else {
@@ -449,7 +474,7 @@ void World::RunStartPhase() {
         }
         b->_startQueued = false;
         b->_started = true;
-        b->Start();
+        CallHandler(b, "Start", [b] { b->Start(); });
     }
     q.erase(q.begin() + static_cast<std::ptrdiff_t>(kept), q.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -460,7 +485,7 @@ void World::RunUpdatePhase() {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->_started && b->_enableState && !b->IsDestroyed()) b->Update();
+        if (b->_started && b->_enableState && !b->IsDestroyed()) CallHandler(b, "Update", [b] { b->Update(); });
     }
 }
 
@@ -469,7 +494,7 @@ void World::RunLatePhase() {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->_started && b->_enableState && !b->IsDestroyed()) b->LateUpdate();
+        if (b->_started && b->_enableState && !b->IsDestroyed()) CallHandler(b, "LateUpdate", [b] { b->LateUpdate(); });
     }
 }
 
@@ -508,11 +533,15 @@ void ForEachAwakeActive(F&& send) {
 }  // namespace
 
 void World::SendApplicationPause(bool paused) {
-    ForEachAwakeActive([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+    ForEachAwakeActive([paused](Behaviour* b) {
+        CallHandler(b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+    });
 }
 
 void World::SendApplicationFocus(bool focused) {
-    ForEachAwakeActive([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+    ForEachAwakeActive([focused](Behaviour* b) {
+        CallHandler(b, "OnApplicationFocus", [b, focused] { b->OnApplicationFocus(focused); });
+    });
 }
 
 void World::FreeDestroyed() {

@@ -10,7 +10,7 @@ void InstallInput() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    FrameLoop::AddHook(EFramePhase::Input, "input", [] { InputBackend::Sample(); });
+    FrameLoop::AddHook(EFramePhase::Input, HookPlace::INPUT, "input", [] { InputBackend::Sample(); });
     // Runs before the pause handlers, so a handler that asks where the finger is finds none.
     Application::AddPauseHook("input", [](bool paused) {
         if (paused) InputBackend::DropAll();

@@ -43,6 +43,7 @@ public:
     void Cancel(uint64_t id) override;
     void Poll(double waitSeconds, std::vector<WebTransferResult>& finished) override;
     int ActiveCount() const override { return static_cast<int>(_pending.size()); }
+    bool RepliesInWallTime() const override { return false; }
 
 private:
     struct Route {

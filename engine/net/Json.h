@@ -14,34 +14,34 @@ namespace Engine {
 // Plain records read from and written to JSON. A record lists its fields once, and that list
 // serves both directions:
 //
-//   struct App {
-//       std::string tbl_key;
-//       int32_t view_order = 0;
-//       std::optional<Youtube> youtube;   // absent when the reply leaves it out
-//       std::vector<Popup> popup;         // empty when the reply leaves it out
+//   struct Book {
+//       std::string id;
+//       int32_t shelf_order = 0;
+//       std::optional<Link> cover;        // absent when the reply leaves it out
+//       std::vector<Author> authors;      // empty when the reply leaves it out
 //       template <class V> void Describe(V& v) {
-//           v.Field("tbl_key", tbl_key);
-//           v.Field("view_order", view_order);
-//           v.Field("youtube", youtube);
-//           v.Field("popup", popup);
+//           v.Field("id", id);
+//           v.Field("shelf_order", shelf_order);
+//           v.Field("cover", cover);
+//           v.Field("authors", authors);
 //       }
 //   };
 //   std::string error;
-//   std::optional<App> app = Json::Read<App>(body, &error);   // none, and `error` says why
-//   std::string text = Json::Write(*app);
+//   std::optional<Book> book = Json::Read<Book>(body, &error);   // none, and `error` says why
+//   std::string text = Json::Write(*book);
 //
 // Field types: std::string, bool, every integer type up to 64 bits, float, double, records,
 // std::optional of any of them, std::vector of any of them.
 //
 // Reading. Fields are matched by name; extra members are ignored; a missing member or a null
 // keeps the field's default (an optional stays absent, a vector empty). Integers are read in the
-// full range of their type, and a value outside it is an error, never a wrapped number. The
-// maker's service is loose about types, so these are read too: a number given as text ("13")
+// full range of their type, and a value outside it is an error, never a wrapped number. Web
+// services are often loose about types, so these are read too: a number given as text ("13")
 // for a number field; a number or boolean for a text field (as its JSON text: 13, 1.5, "true");
 // "true"/"false" (any case) or 0/1 for a boolean; a whole float (13.0, 1e3) for an integer; empty
 // text for a number keeps its default. Anything else of the wrong type (an object where text is
 // wanted, "abc" for an integer) is an error. Text that is not JSON, or whose top is not an object,
-// gives no record. Errors name the member's path: "data.apps[2].view_order: ...".
+// gives no record. Errors name the member's path: "shelf.books[2].shelf_order: ...".
 //
 // Writing. Members come out in declared order, compact; an absent optional is left out; floats
 // and doubles in their shortest round-trip form (0.1f writes 0.1); booleans as true and false;

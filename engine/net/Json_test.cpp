@@ -9,72 +9,72 @@
 namespace Engine {
 namespace {
 
-// Shapes of the service's reply records, trimmed to what the cases need.
-struct Youtube {
-    std::string link;
-    std::string img;
+// A library's catalogue as a web service might send it: nested records, arrays, optional parts.
+struct Link {
+    std::string href;
+    std::string caption;
     template <class V>
     void Describe(V& v) {
+        v.Field("href", href);
+        v.Field("caption", caption);
+    }
+};
+
+struct Book {
+    std::string id;
+    int32_t shelf_order = -1;
+    std::string title;
+    template <class V>
+    void Describe(V& v) {
+        v.Field("id", id);
+        v.Field("shelf_order", shelf_order);
+        v.Field("title", title);
+    }
+};
+
+struct Stats {
+    int32_t copies = 7;
+    int64_t since = 0;
+    uint64_t loans = 0;
+    bool rare = false;
+    double rating = 0.5;
+    template <class V>
+    void Describe(V& v) {
+        v.Field("copies", copies);
+        v.Field("since", since);
+        v.Field("loans", loans);
+        v.Field("rare", rare);
+        v.Field("rating", rating);
+    }
+};
+
+struct Catalogue {
+    std::string name = "default";
+    int64_t updated = 0;
+    std::optional<Stats> stats;
+    std::vector<Book> books;
+    std::optional<Link> link;
+    template <class V>
+    void Describe(V& v) {
+        v.Field("name", name);
+        v.Field("updated", updated);
+        v.Field("stats", stats);
+        v.Field("books", books);
         v.Field("link", link);
-        v.Field("img", img);
     }
 };
 
-struct App {
-    std::string tbl_key;
-    int32_t view_order = -1;
-    std::string package_name;
+struct Reply {
+    std::string status;
+    std::optional<Catalogue> catalogue;
     template <class V>
     void Describe(V& v) {
-        v.Field("tbl_key", tbl_key);
-        v.Field("view_order", view_order);
-        v.Field("package_name", package_name);
+        v.Field("status", status);
+        v.Field("catalogue", catalogue);
     }
 };
 
-struct Init {
-    int32_t force_code = 7;
-    int64_t reset_popup = 0;
-    uint64_t counter = 0;
-    bool flag = false;
-    double ratio = 0.5;
-    template <class V>
-    void Describe(V& v) {
-        v.Field("force_code", force_code);
-        v.Field("reset_popup", reset_popup);
-        v.Field("counter", counter);
-        v.Field("flag", flag);
-        v.Field("ratio", ratio);
-    }
-};
-
-struct InitData {
-    std::string service_url = "default";
-    int64_t time = 0;
-    std::optional<Init> init;
-    std::vector<App> apps;
-    std::optional<Youtube> youtube;
-    template <class V>
-    void Describe(V& v) {
-        v.Field("service_url", service_url);
-        v.Field("time", time);
-        v.Field("init", init);
-        v.Field("apps", apps);
-        v.Field("youtube", youtube);
-    }
-};
-
-struct InitResponse {
-    std::string success;
-    std::optional<InitData> data;
-    template <class V>
-    void Describe(V& v) {
-        v.Field("success", success);
-        v.Field("data", data);
-    }
-};
-
-using Check = void (*)(const InitResponse&);
+using Check = void (*)(const Reply&);
 
 struct ReadCase {
     const char* name;
@@ -85,91 +85,91 @@ struct ReadCase {
 
 const ReadCase READ_CASES[] = {
     {"a full reply",
-     R"({"success":"true","data":{"service_url":"http://t","time":1700000000123,
-         "init":{"force_code":13,"reset_popup":2,"counter":3,"flag":true,"ratio":0.25},
-         "apps":[{"tbl_key":"a1","view_order":2,"package_name":"p.one"},{"tbl_key":"a2","view_order":1}],
-         "youtube":{"link":"http://y","img":"http://i"}}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.success, "true");
-         ASSERT_TRUE(r.data);
-         EXPECT_EQ(r.data->service_url, "http://t");
-         EXPECT_EQ(r.data->time, 1700000000123);
-         ASSERT_TRUE(r.data->init);
-         EXPECT_EQ(r.data->init->force_code, 13);
-         EXPECT_TRUE(r.data->init->flag);
-         EXPECT_EQ(r.data->init->ratio, 0.25);
-         ASSERT_EQ(r.data->apps.size(), 2u);
-         EXPECT_EQ(r.data->apps[0].package_name, "p.one");
-         EXPECT_EQ(r.data->apps[1].view_order, 1);
-         EXPECT_EQ(r.data->apps[1].package_name, "");
-         ASSERT_TRUE(r.data->youtube);
-         EXPECT_EQ(r.data->youtube->img, "http://i");
+     R"({"status":"true","catalogue":{"name":"City library","updated":1700000000123,
+         "stats":{"copies":13,"since":2,"loans":3,"rare":true,"rating":0.25},
+         "books":[{"id":"a1","shelf_order":2,"title":"Emma"},{"id":"a2","shelf_order":1}],
+         "link":{"href":"http://y","caption":"cover"}}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.status, "true");
+         ASSERT_TRUE(r.catalogue);
+         EXPECT_EQ(r.catalogue->name, "City library");
+         EXPECT_EQ(r.catalogue->updated, 1700000000123);
+         ASSERT_TRUE(r.catalogue->stats);
+         EXPECT_EQ(r.catalogue->stats->copies, 13);
+         EXPECT_TRUE(r.catalogue->stats->rare);
+         EXPECT_EQ(r.catalogue->stats->rating, 0.25);
+         ASSERT_EQ(r.catalogue->books.size(), 2u);
+         EXPECT_EQ(r.catalogue->books[0].title, "Emma");
+         EXPECT_EQ(r.catalogue->books[1].shelf_order, 1);
+         EXPECT_EQ(r.catalogue->books[1].title, "");
+         ASSERT_TRUE(r.catalogue->link);
+         EXPECT_EQ(r.catalogue->link->caption, "cover");
      }},
-    {"missing fields keep their defaults, missing nested records are absent", R"({"success":"true","data":{}})",
-     [](const InitResponse& r) {
-         ASSERT_TRUE(r.data);
-         EXPECT_EQ(r.data->service_url, "default");
-         EXPECT_FALSE(r.data->init);
-         EXPECT_FALSE(r.data->youtube);
-         EXPECT_TRUE(r.data->apps.empty());
+    {"missing fields keep their defaults, missing nested records are absent", R"({"status":"true","catalogue":{}})",
+     [](const Reply& r) {
+         ASSERT_TRUE(r.catalogue);
+         EXPECT_EQ(r.catalogue->name, "default");
+         EXPECT_FALSE(r.catalogue->stats);
+         EXPECT_FALSE(r.catalogue->link);
+         EXPECT_TRUE(r.catalogue->books.empty());
      }},
-    {"null reads as missing", R"({"success":null,"data":{"init":null,"apps":null,"time":null}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.success, "");
-         ASSERT_TRUE(r.data);
-         EXPECT_FALSE(r.data->init);
-         EXPECT_TRUE(r.data->apps.empty());
-         EXPECT_EQ(r.data->time, 0);
+    {"null reads as missing", R"({"status":null,"catalogue":{"stats":null,"books":null,"updated":null}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.status, "");
+         ASSERT_TRUE(r.catalogue);
+         EXPECT_FALSE(r.catalogue->stats);
+         EXPECT_TRUE(r.catalogue->books.empty());
+         EXPECT_EQ(r.catalogue->updated, 0);
      }},
-    {"a nested record present but empty keeps its defaults", R"({"data":{"init":{}}})",
-     [](const InitResponse& r) {
-         ASSERT_TRUE(r.data && r.data->init);
-         EXPECT_EQ(r.data->init->force_code, 7);
-         EXPECT_EQ(r.data->init->ratio, 0.5);
+    {"a nested record present but empty keeps its defaults", R"({"catalogue":{"stats":{}}})",
+     [](const Reply& r) {
+         ASSERT_TRUE(r.catalogue && r.catalogue->stats);
+         EXPECT_EQ(r.catalogue->stats->copies, 7);
+         EXPECT_EQ(r.catalogue->stats->rating, 0.5);
      }},
     {"extra members at every level are ignored",
-     R"({"extra":[1,{"x":2}],"success":"true","data":{"unknown":{"deep":[]},"apps":[{"tbl_key":"k","more":true}]}})",
-     [](const InitResponse& r) {
-         ASSERT_TRUE(r.data);
-         ASSERT_EQ(r.data->apps.size(), 1u);
-         EXPECT_EQ(r.data->apps[0].tbl_key, "k");
+     R"({"extra":[1,{"x":2}],"status":"true","catalogue":{"unknown":{"deep":[]},"books":[{"id":"k","more":true}]}})",
+     [](const Reply& r) {
+         ASSERT_TRUE(r.catalogue);
+         ASSERT_EQ(r.catalogue->books.size(), 1u);
+         EXPECT_EQ(r.catalogue->books[0].id, "k");
      }},
     {"64-bit integers in their full range",
-     R"({"data":{"time":9223372036854775807,"init":{"reset_popup":-9223372036854775808,"counter":18446744073709551615}}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.data->time, std::numeric_limits<int64_t>::max());
-         EXPECT_EQ(r.data->init->reset_popup, std::numeric_limits<int64_t>::min());
-         EXPECT_EQ(r.data->init->counter, std::numeric_limits<uint64_t>::max());
+     R"({"catalogue":{"updated":9223372036854775807,"stats":{"since":-9223372036854775808,"loans":18446744073709551615}}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.catalogue->updated, std::numeric_limits<int64_t>::max());
+         EXPECT_EQ(r.catalogue->stats->since, std::numeric_limits<int64_t>::min());
+         EXPECT_EQ(r.catalogue->stats->loans, std::numeric_limits<uint64_t>::max());
      }},
-    {"success given as a boolean reads as its text", R"({"success":true})",
-     [](const InitResponse& r) { EXPECT_EQ(r.success, "true"); }},
+    {"status given as a boolean reads as its text", R"({"status":true})",
+     [](const Reply& r) { EXPECT_EQ(r.status, "true"); }},
     {"numbers given as text",
-     R"({"data":{"time":"1700000000123","init":{"force_code":" 13 ","counter":"42","ratio":"1.5"}}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.data->time, 1700000000123);
-         EXPECT_EQ(r.data->init->force_code, 13);
-         EXPECT_EQ(r.data->init->counter, 42u);
-         EXPECT_EQ(r.data->init->ratio, 1.5);
+     R"({"catalogue":{"updated":"1700000000123","stats":{"copies":" 13 ","loans":"42","rating":"1.5"}}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.catalogue->updated, 1700000000123);
+         EXPECT_EQ(r.catalogue->stats->copies, 13);
+         EXPECT_EQ(r.catalogue->stats->loans, 42u);
+         EXPECT_EQ(r.catalogue->stats->rating, 1.5);
      }},
-    {"text given as a number", R"({"data":{"service_url":42,"apps":[{"tbl_key":1.5}]}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.data->service_url, "42");
-         EXPECT_EQ(r.data->apps[0].tbl_key, "1.5");
+    {"text given as a number", R"({"catalogue":{"name":42,"books":[{"id":1.5}]}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.catalogue->name, "42");
+         EXPECT_EQ(r.catalogue->books[0].id, "1.5");
      }},
-    {"whole floats read as integers", R"({"data":{"time":1e3,"init":{"force_code":13.0}}})",
-     [](const InitResponse& r) {
-         EXPECT_EQ(r.data->time, 1000);
-         EXPECT_EQ(r.data->init->force_code, 13);
+    {"whole floats read as integers", R"({"catalogue":{"updated":1e3,"stats":{"copies":13.0}}})",
+     [](const Reply& r) {
+         EXPECT_EQ(r.catalogue->updated, 1000);
+         EXPECT_EQ(r.catalogue->stats->copies, 13);
      }},
-    {"empty text for a number keeps the default", R"({"data":{"init":{"force_code":""}}})",
-     [](const InitResponse& r) { EXPECT_EQ(r.data->init->force_code, 7); }},
-    {"booleans as text or 0/1", R"({"data":{"init":{"flag":"True"}}})",
-     [](const InitResponse& r) { EXPECT_TRUE(r.data->init->flag); }},
-    {"null array items read as defaults", R"({"data":{"apps":[null,{"tbl_key":"b"}]}})",
-     [](const InitResponse& r) {
-         ASSERT_EQ(r.data->apps.size(), 2u);
-         EXPECT_EQ(r.data->apps[0].view_order, -1);
-         EXPECT_EQ(r.data->apps[1].tbl_key, "b");
+    {"empty text for a number keeps the default", R"({"catalogue":{"stats":{"copies":""}}})",
+     [](const Reply& r) { EXPECT_EQ(r.catalogue->stats->copies, 7); }},
+    {"booleans as text or 0/1", R"({"catalogue":{"stats":{"rare":"True"}}})",
+     [](const Reply& r) { EXPECT_TRUE(r.catalogue->stats->rare); }},
+    {"null array items read as defaults", R"({"catalogue":{"books":[null,{"id":"b"}]}})",
+     [](const Reply& r) {
+         ASSERT_EQ(r.catalogue->books.size(), 2u);
+         EXPECT_EQ(r.catalogue->books[0].shelf_order, -1);
+         EXPECT_EQ(r.catalogue->books[1].id, "b");
      }},
 };
 
@@ -177,7 +177,7 @@ class JsonReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(JsonReadTest, ReadsTheRecord) {
     std::string error = "stale";
-    std::optional<InitResponse> r = Json::Read<InitResponse>(GetParam().text, &error);
+    std::optional<Reply> r = Json::Read<Reply>(GetParam().text, &error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(error, "");
     GetParam().check(*r);
@@ -196,45 +196,49 @@ const RejectCase REJECT_CASES[] = {
     {"an HTML page", "<!DOCTYPE html><html><body>Bad Gateway</body></html>", "not valid JSON: parse error"},
     {"an empty body", "", "not valid JSON: the text is empty"},
     {"only white space", " \r\n", "not valid JSON: the text is empty"},
-    {"cut off", R"({"success":"true","data":{)", "not valid JSON: parse error"},
+    {"cut off", R"({"status":"true","catalogue":{)", "not valid JSON: parse error"},
     {"a top-level array", "[1,2]", "expected a JSON object, got an array"},
     {"a top-level text", R"("true")", "expected a JSON object, got text"},
-    {"an object where an array belongs", R"({"data":{"apps":{}}})", "data.apps: expected an array, got an object"},
-    {"text where a record belongs", R"({"data":{"init":"x"}})", "data.init: expected an object, got text"},
-    {"a wrong array item", R"({"data":{"apps":[{},3]}})", "data.apps[1]: expected an object, got an integer"},
-    {"an object where text belongs", R"({"success":{}})", "success: expected text, got an object"},
-    {"int32 past its range", R"({"data":{"init":{"force_code":3000000000}}})",
-     "data.init.force_code: out of range for this integer field: 3000000000"},
-    {"int64 past its range", R"({"data":{"time":9223372036854775808}})",
-     "data.time: out of range for this integer field: 9223372036854775808"},
-    {"int64 past its range as text", R"({"data":{"time":"99999999999999999999"}})",
-     "data.time: out of range for this integer field"},
-    {"negative into unsigned", R"({"data":{"init":{"counter":-1}}})",
-     "data.init.counter: out of range for this integer field: -1"},
-    {"a fraction for an integer", R"({"data":{"init":{"force_code":1.5}}})",
-     "data.init.force_code: expected an integer, got 1.5"},
-    {"text that is no number", R"({"data":{"time":"soon"}})", "data.time: expected an integer, got text \"soon\""},
-    {"a boolean for an integer", R"({"data":{"time":true}})", "data.time: expected an integer, got a boolean"},
-    {"text that is no boolean", R"({"data":{"init":{"flag":"yes"}}})",
-     "data.init.flag: expected a boolean, got text \"yes\""},
-    {"invalid UTF-8", "{\"success\":\"\xC3\x28\"}", "not valid JSON: parse error"},
+    {"an object where an array belongs", R"({"catalogue":{"books":{}}})",
+     "catalogue.books: expected an array, got an object"},
+    {"text where a record belongs", R"({"catalogue":{"stats":"x"}})", "catalogue.stats: expected an object, got text"},
+    {"a wrong array item", R"({"catalogue":{"books":[{},3]}})",
+     "catalogue.books[1]: expected an object, got an integer"},
+    {"an object where text belongs", R"({"status":{}})", "status: expected text, got an object"},
+    {"int32 past its range", R"({"catalogue":{"stats":{"copies":3000000000}}})",
+     "catalogue.stats.copies: out of range for this integer field: 3000000000"},
+    {"int64 past its range", R"({"catalogue":{"updated":9223372036854775808}})",
+     "catalogue.updated: out of range for this integer field: 9223372036854775808"},
+    {"int64 past its range as text", R"({"catalogue":{"updated":"99999999999999999999"}})",
+     "catalogue.updated: out of range for this integer field"},
+    {"negative into unsigned", R"({"catalogue":{"stats":{"loans":-1}}})",
+     "catalogue.stats.loans: out of range for this integer field: -1"},
+    {"a fraction for an integer", R"({"catalogue":{"stats":{"copies":1.5}}})",
+     "catalogue.stats.copies: expected an integer, got 1.5"},
+    {"text that is no number", R"({"catalogue":{"updated":"soon"}})",
+     "catalogue.updated: expected an integer, got text \"soon\""},
+    {"a boolean for an integer", R"({"catalogue":{"updated":true}})",
+     "catalogue.updated: expected an integer, got a boolean"},
+    {"text that is no boolean", R"({"catalogue":{"stats":{"rare":"yes"}}})",
+     "catalogue.stats.rare: expected a boolean, got text \"yes\""},
+    {"invalid UTF-8", "{\"status\":\"\xC3\x28\"}", "not valid JSON: parse error"},
 };
 
 class JsonRejectTest : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(JsonRejectTest, GivesNoRecordAndSaysWhy) {
     std::string error;
-    EXPECT_FALSE(Json::Read<InitResponse>(GetParam().text, &error));
+    EXPECT_FALSE(Json::Read<Reply>(GetParam().text, &error));
     EXPECT_TRUE(error.starts_with(GetParam().error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonRejectTest, ::testing::ValuesIn(REJECT_CASES));
 
 TEST(JsonTest, DeeplyNestedTextIsAnErrorNotACrash) {
-    const std::string deep = "{\"data\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string deep = "{\"catalogue\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     std::string error;
-    EXPECT_FALSE(Json::Read<InitResponse>(deep, &error));
-    EXPECT_EQ(error, "data: expected an object, got an array");
+    EXPECT_FALSE(Json::Read<Reply>(deep, &error));
+    EXPECT_EQ(error, "catalogue: expected an object, got an array");
 }
 
 TEST(JsonTest, IsObjectTextAcceptsOnlyObjects) {
@@ -244,34 +248,34 @@ TEST(JsonTest, IsObjectTextAcceptsOnlyObjects) {
     EXPECT_FALSE(Json::IsObjectText(""));
 }
 
-// The upload form of the sound sheet: members in this order, floats and booleans as written.
-struct SheetRow {
-    std::string category1;
-    std::string type;
-    bool localize = false;
+// A playlist as an upload form: members in this order, floats and booleans as written.
+struct Track {
+    std::string album;
+    std::string genre;
+    bool live = false;
     float delay = 0;
-    bool loop = false;
+    bool repeat = false;
     float volume = 1;
-    int32_t overlap = 0;
-    std::string key;
+    int32_t plays = 0;
+    std::string id;
     template <class V>
     void Describe(V& v) {
-        v.Field("category1", category1);
-        v.Field("type", type);
-        v.Field("localize", localize);
+        v.Field("album", album);
+        v.Field("genre", genre);
+        v.Field("live", live);
         v.Field("delay", delay);
-        v.Field("loop", loop);
+        v.Field("repeat", repeat);
         v.Field("volume", volume);
-        v.Field("overlap", overlap);
-        v.Field("key", key);
+        v.Field("plays", plays);
+        v.Field("id", id);
     }
 };
 
-struct Sheet {
-    std::vector<SheetRow> datas;
+struct Playlist {
+    std::vector<Track> tracks;
     template <class V>
     void Describe(V& v) {
-        v.Field("datas", datas);
+        v.Field("tracks", tracks);
     }
 };
 
@@ -280,8 +284,8 @@ struct Numbers {
     float f = 0;
     int64_t lo = 0;
     uint64_t hi = 0;
-    std::optional<Youtube> absent;
-    std::optional<Youtube> present;
+    std::optional<Link> absent;
+    std::optional<Link> present;
     std::string text;
     template <class V>
     void Describe(V& v) {
@@ -296,13 +300,13 @@ struct Numbers {
 };
 
 TEST(JsonWriteTest, KeepsDeclaredOrderWithFloatsAndBooleansAsWritten) {
-    Sheet sheet;
-    sheet.datas.push_back({"Cold", "Effect", true, 0.1f, false, 0.7f, 2, "cold_sneeze"});
-    sheet.datas.push_back({"Cold", "UI", false, 1.0f / 3.0f, true, 1.0f, 0, "button"});
-    EXPECT_EQ(Json::Write(sheet),
-              R"({"datas":[{"category1":"Cold","type":"Effect","localize":true,"delay":0.1,"loop":false,"volume":0.7,)"
-              R"("overlap":2,"key":"cold_sneeze"},{"category1":"Cold","type":"UI","localize":false,"delay":0.33333334,)"
-              R"("loop":true,"volume":1,"overlap":0,"key":"button"}]})");
+    Playlist playlist;
+    playlist.tracks.push_back({"Blue", "Jazz", true, 0.1f, false, 0.7f, 2, "so_what"});
+    playlist.tracks.push_back({"Blue", "Swing", false, 1.0f / 3.0f, true, 1.0f, 0, "take_five"});
+    EXPECT_EQ(Json::Write(playlist),
+              R"({"tracks":[{"album":"Blue","genre":"Jazz","live":true,"delay":0.1,"repeat":false,"volume":0.7,)"
+              R"("plays":2,"id":"so_what"},{"album":"Blue","genre":"Swing","live":false,"delay":0.33333334,)"
+              R"("repeat":true,"volume":1,"plays":0,"id":"take_five"}]})");
 }
 
 struct WriteCase {
@@ -319,7 +323,7 @@ Numbers MakeNumbers(double d, float f, int64_t lo, uint64_t hi, std::string text
     n.lo = lo;
     n.hi = hi;
     n.text = std::move(text);
-    if (withPresent) n.present = Youtube{"l", "i"};
+    if (withPresent) n.present = Link{"l", "i"};
     return n;
 }
 
@@ -333,7 +337,7 @@ const WriteCase WRITE_CASES[] = {
      MakeNumbers(std::numeric_limits<double>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0, 0, ""),
      R"({"d":null,"f":null,"lo":0,"hi":0,"text":""})"},
     {"present optional written, absent left out", MakeNumbers(1, 2, 3, 4, "", true),
-     R"({"d":1,"f":2,"lo":3,"hi":4,"present":{"link":"l","img":"i"},"text":""})"},
+     R"({"d":1,"f":2,"lo":3,"hi":4,"present":{"href":"l","caption":"i"},"text":""})"},
     {"text escaped, UTF-8 kept", MakeNumbers(0, 0, 0, 0, "a\"b\\c\nd\x01\xED\x95\x9C"),
      R"({"d":0,"f":0,"lo":0,"hi":0,"text":"a\"b\\c\nd\u0001)"
      "\xED\x95\x9C"
@@ -363,7 +367,7 @@ TEST(JsonWriteTest, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(back->text, n.text);
     EXPECT_FALSE(back->absent);
     ASSERT_TRUE(back->present);
-    EXPECT_EQ(back->present->img, "i");
+    EXPECT_EQ(back->present->caption, "i");
 }
 
 }  // namespace

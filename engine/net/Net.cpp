@@ -1,9 +1,12 @@
 #include "engine/net/Net.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Time.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebRequest.h"
@@ -17,6 +20,11 @@ struct InFlight {
     // Held only while a completion callback waits, so a sent-and-forgotten request still finishes.
     std::shared_ptr<WebRequest> keepAlive;
     double startedAt = 0;
+    // Held replies: what came over the wire, not yet delivered; when it was sent in wall time;
+    // and whether its frame gave up waiting for it.
+    std::optional<WebTransferResult> arrived;
+    std::chrono::steady_clock::time_point sentAtWall;
+    bool late = false;
 };
 }  // namespace
 
@@ -55,7 +63,7 @@ struct NetAccess {
         // replace its own callback.
         std::shared_ptr<const WebRequest> hold = r.weak_from_this().lock();
         Action<const WebRequest&> callback = r._onCompleted;
-        callback.Invoke(r);
+        CallHandler(callback.Owner(), "web request callback", [&] { callback.Invoke(r); });
     }
 
     static void Detach(WebRequest& r) { r._transferId = 0; }
@@ -84,7 +92,8 @@ struct NetState {
     std::vector<Unsent> unsent;
     std::vector<WebTransferResult> finished;
     uint64_t nextId = 1;
-    double activityWait = Net::DEFAULT_ACTIVITY_WAIT;
+    EReplyPacing pacing = EReplyPacing::SentFrame;
+    double replyWait = Net::DEFAULT_REPLY_WAIT;
     PictureDecoder decoder;
     bool installed = false;
 
@@ -133,7 +142,7 @@ void InstallNet() {
     NetState& s = S();
     if (s.installed) return;
     s.installed = true;
-    FrameLoop::AddHook(EFramePhase::RoutinePoll, "net", [] { Net::Poll(); });
+    FrameLoop::AddHook(EFramePhase::RoutinePoll, HookPlace::NET, "net", [] { Net::Poll(); });
     RegisterReset("net", [] { Net::Reset(); });
 }
 
@@ -145,9 +154,11 @@ IWebTransport* Net::SetTransport(std::unique_ptr<IWebTransport> transport) {
     return &s.Transport();
 }
 
-void Net::SetActivityWait(double seconds) { S().activityWait = seconds > 0 ? seconds : 0; }
+void Net::SetReplyPacing(EReplyPacing pacing) { S().pacing = pacing; }
 
-double Net::activityWait() { return S().activityWait; }
+EReplyPacing Net::replyPacing() { return S().pacing; }
+
+void Net::SetReplyWait(double seconds) { S().replyWait = std::max(0.0, seconds); }
 
 void Net::SetPictureDecoder(PictureDecoder decoder) { S().decoder = std::move(decoder); }
 
@@ -176,6 +187,7 @@ void Net::Begin(WebRequest& request) {
     f.id = id;
     f.request = &request;
     f.startedAt = Time::unscaledTimeAsDouble();
+    f.sentAtWall = std::chrono::steady_clock::now();
     if (!request._onCompleted.IsEmpty()) f.keepAlive = request.shared_from_this();
     s.inFlight.push_back(std::move(f));
 
@@ -212,6 +224,73 @@ void Net::Forget(uint64_t transferId) {
     if (g_state->transport) g_state->transport->Cancel(transferId);
 }
 
+namespace {
+// Completes one request with what its transfer ended with and calls back.
+void Deliver(NetState& s, WebTransferResult& t) {
+    InFlight* f = s.Find(t.id);
+    if (!f) return;  // released or aborted by an earlier callback of this frame
+    WebRequest* request = f->request;
+    std::shared_ptr<WebRequest> kept = s.Remove(t.id);
+    NetAccess::Complete(*request, t, s.decoder);
+    NetAccess::Callback(*request);
+}
+
+// Moves the transfers on, waiting up to `waitSeconds` for activity, and holds what ended.
+void Collect(NetState& s, double waitSeconds) {
+    s.finished.clear();
+    s.Transport().Poll(waitSeconds, s.finished);
+    for (WebTransferResult& t : s.finished)
+        if (InFlight* f = s.Find(t.id)) f->arrived = std::move(t);
+    s.finished.clear();
+}
+
+// A reply belongs to the frame its request was sent in: the frame waits for it in wall time, up
+// to the wait bound or the request's own time-out. One that has not come by then is late:
+// virtual time moves on without it, but never ahead of the wall time since it was sent, so a
+// slow reply still comes before a time-out that wall time has not reached; the engine's
+// time-out, on the virtual clock, ends it.
+void HoldRepliesOfThisFrame(NetState& s) {
+    const auto start = std::chrono::steady_clock::now();
+    const double virtualNow = Time::unscaledTimeAsDouble();
+    double ahead = 0;
+    for (const InFlight& f : s.inFlight) {
+        if (!f.late || f.arrived) continue;
+        const double wall = std::chrono::duration<double>(start - f.sentAtWall).count();
+        ahead = std::max(ahead, (virtualNow - f.startedAt) - wall);
+    }
+    Collect(s, ahead);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        double wait = -1;
+        for (InFlight& f : s.inFlight) {
+            if (f.arrived || f.late) continue;
+            const double bound = std::min(f.request->timeout(), s.replyWait);
+            const double left = bound - std::chrono::duration<double>(now - f.sentAtWall).count();
+            if (left <= 0) {
+                f.late = true;
+            } else if (wait < 0 || left < wait) {
+                wait = left;
+            }
+        }
+        if (wait < 0) return;
+        Collect(s, wait);
+    }
+}
+
+// In the order the requests were sent, whatever order their replies came in.
+void DeliverHeldReplies(NetState& s) {
+    std::vector<uint64_t> due;
+    for (const InFlight& f : s.inFlight)
+        if (f.arrived) due.push_back(f.id);
+    for (uint64_t id : due) {
+        InFlight* f = s.Find(id);
+        if (!f || !f->arrived) continue;
+        WebTransferResult t = std::move(*f->arrived);
+        Deliver(s, t);
+    }
+}
+}  // namespace
+
 void Net::Poll() {
     NetState& s = S();
 
@@ -234,17 +313,15 @@ void Net::Poll() {
     }
     if (s.inFlight.empty()) return;
 
-    s.finished.clear();
-    s.Transport().Poll(s.activityWait, s.finished);
-    std::vector<WebTransferResult> finished = std::move(s.finished);
-    s.finished.clear();
-    for (WebTransferResult& t : finished) {
-        InFlight* f = s.Find(t.id);
-        if (!f) continue;  // released or aborted by an earlier callback of this frame
-        WebRequest* request = f->request;
-        std::shared_ptr<WebRequest> kept = s.Remove(t.id);
-        NetAccess::Complete(*request, t, s.decoder);
-        NetAccess::Callback(*request);
+    if (s.pacing == EReplyPacing::SentFrame && s.Transport().RepliesInWallTime()) {
+        HoldRepliesOfThisFrame(s);
+        DeliverHeldReplies(s);
+    } else {
+        s.finished.clear();
+        s.Transport().Poll(0, s.finished);
+        std::vector<WebTransferResult> finished = std::move(s.finished);
+        s.finished.clear();
+        for (WebTransferResult& t : finished) Deliver(s, t);
     }
 
     // A reply that arrived in this frame wins over a time-out that ends in it.
@@ -274,6 +351,7 @@ void Net::Reset() {
     s.finished.clear();
     s.transport.reset();
     s.nextId = 1;
+    s.replyWait = DEFAULT_REPLY_WAIT;
 }
 
 }  // namespace Engine

@@ -20,14 +20,24 @@ void InstallNet();
 // Turns downloaded picture bytes into a texture, or gives none and says why in `error`.
 using PictureDecoder = std::function<std::shared_ptr<Texture2D>(std::span<const uint8_t> bytes, std::string& error)>;
 
+// How replies meet frames.
+enum class EReplyPacing {
+    // Headless: a reply is delivered in the frame its request was sent in, replies of one frame
+    // in the order their requests were sent. That frame waits for it in wall time, up to a bound;
+    // a reply later than that is late: virtual time moves on (never ahead of the wall time since
+    // the request went out), the reply is delivered in the first frame after it came, and the
+    // time-out on the virtual clock ends the request unless it comes first. So the same input and
+    // the same replies give the same frames however busy the machine is.
+    SentFrame,
+    // A display paces the frames: a reply is delivered in the first frame after it came, and no
+    // frame waits for one.
+    Arrival,
+};
+
 // The engine side of web requests: the transfers in flight, their time-outs on the real frame
 // clock, and the transport that moves their bytes (libcurl unless a test puts a fake in).
 class Net {
 public:
-    // One headless step: the longest a frame waits for network activity while requests are in
-    // flight, so the virtual clock never runs ahead of a loopback peer.
-    static constexpr double DEFAULT_ACTIVITY_WAIT = 1.0 / 60.0;
-
     // Replaces the transport; requests in flight are aborted. Null goes back to libcurl. The
     // engine owns the transport until the next replacement or engine reset.
     static IWebTransport* SetTransport(std::unique_ptr<IWebTransport> transport);
@@ -38,9 +48,16 @@ public:
         return raw;
     }
 
-    // A backend whose frames are paced by the display sets 0; it survives engine resets.
-    static void SetActivityWait(double seconds);
-    static double activityWait();
+    // The window backend sets Arrival; it survives engine resets.
+    static void SetReplyPacing(EReplyPacing pacing);
+    static EReplyPacing replyPacing();
+
+    // Headless: the longest a frame waits in wall time for one reply (never longer than the
+    // request's time-out), far longer than any loopback reply takes on a loaded machine.
+    static constexpr double DEFAULT_REPLY_WAIT = 5.0;
+    // A test that plays a slow service sets less than the service's delay, so the reply comes
+    // frames after its request, as from a slow network. Back to the default at engine reset.
+    static void SetReplyWait(double seconds);
     // Set by the render module; it survives engine resets.
     static void SetPictureDecoder(PictureDecoder decoder);
 
@@ -48,7 +65,7 @@ public:
     static int InFlightCount();
 
     // Once per frame, before routines resume: sends what was made since the last poll, moves the
-    // transfers on, completes those that ended (in the order they ended), then expires time-outs.
+    // transfers on, completes those that ended (as the pacing says), then expires time-outs.
     static void Poll();
     // Aborts and frees everything without calling anyone back; the transport goes back to libcurl.
     static void Reset();

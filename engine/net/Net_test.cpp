@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ TEST_F(NetTest, ALaterRequestThatAnswersFirstCompletesFirst) {
     StepFrames(5);
     // Each completes, and its routine resumes, in the frame the answer came.
     EXPECT_EQ(c->notes, (std::vector<std::string>{"cb b:fast@2", "b:@2", "cb a:slow@4", "a:@4"}));
+    EXPECT_EQ(Net::InFlightCount(), 0);
+}
+
+TEST_F(NetTest, ACallbackThatThrowsIsLoggedAndTheOthersOfTheFrameStillRun) {
+    fake->Answer(EWebMethod::Get, URL_A, Answer("a", 1));
+    fake->Answer(EWebMethod::Get, URL_B, Answer("b", 1));
+    Caller* c = MakeCaller();
+    auto a = WebRequest::Get(URL_A);
+    a->OnCompleted(Action<const WebRequest&>(c, [](const WebRequest&) { throw std::runtime_error("lost the reply"); }));
+    c->StartCoroutine(c->CAwait(a, "a"));
+    WebRequest::Get(URL_B)->OnCompleted(c->Heard("b"));
+    StepFrames(1);
+    EXPECT_EQ(c->notes, (std::vector<std::string>{"cb b:b@1", "a:@1"}));
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, "Caller.web request callback on 'caller' threw: lost the reply");
     EXPECT_EQ(Net::InFlightCount(), 0);
 }
 

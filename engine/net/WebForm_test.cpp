@@ -12,12 +12,12 @@ using Fields = std::vector<WebForm::Field>;
 
 TEST(WebFormTest, EncodesFieldsInTheOrderAdded) {
     WebForm form;
-    form.AddField("package_name", "test.tovix.app");
-    form.AddField("os", "android");
-    form.AddField("language", "korean");
-    form.AddField("version", "1.0.3");
-    form.AddField("code", 13);
-    EXPECT_EQ(form.Encoded(), "package_name=test.tovix.app&os=android&language=korean&version=1.0.3&code=13");
+    form.AddField("title", "emma");
+    form.AddField("shelf", "novels");
+    form.AddField("language", "english");
+    form.AddField("edition", "1.0.3");
+    form.AddField("copies", 13);
+    EXPECT_EQ(form.Encoded(), "title=emma&shelf=novels&language=english&edition=1.0.3&copies=13");
 }
 
 TEST(WebFormTest, PercentEncodesNamesAndValues) {

@@ -16,7 +16,8 @@
 #include "engine/testing/EngineTest.h"
 
 // Requests over real HTTP to a server on 127.0.0.1. Each test has its own server on a free port;
-// every loop below is bounded in frames, and each frame waits at most one step for the network.
+// every loop below is bounded in frames, and a headless frame waits for the replies of the
+// requests it sent (at most a few seconds each).
 namespace Engine {
 namespace {
 
@@ -75,6 +76,7 @@ protected:
     }
     void TearDown() override {
         Net::SetPictureDecoder(nullptr);
+        Net::SetReplyPacing(EReplyPacing::SentFrame);
         EngineTest::TearDown();
     }
 
@@ -165,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WebRequestKindTest, ::testing::ValuesIn(KIND_CAS
 
 TEST_F(WebRequestTest, FormFieldsArriveInOrderAndPercentEncoded) {
     WebForm form;
-    form.AddField("package_name", "test.tovix.app");
-    form.AddField("os", "android");
+    form.AddField("title", "emma");
+    form.AddField("shelf", "novels");
     form.AddField("language", "korean");
-    form.AddField("version", "1.0.3");
-    form.AddField("code", 13);
-    form.AddField("rate_count", 5);
+    form.AddField("edition", "1.0.3");
+    form.AddField("copies", 13);
+    form.AddField("stars", 5);
     form.AddField("text", "\xEC\xA2\x8B\xEC\x95\x84\xEC\x9A\x94 & more=1+1 100%");
-    auto r = WebRequest::Post(server.Url("/rpc/mobile/mirafu/main/review"), form);
+    auto r = WebRequest::Post(server.Url("/library/review"), form);
     ASSERT_TRUE(StepUntilDone(r));
     ASSERT_EQ(r->result(), EWebResult::Success) << r->error();
 
     const std::string expected =
-        "package_name=test.tovix.app&os=android&language=korean&version=1.0.3&code=13&rate_count=5"
+        "title=emma&shelf=novels&language=korean&edition=1.0.3&copies=13&stars=5"
         "&text=%EC%A2%8B%EC%95%84%EC%9A%94%20%26%20more%3D1%2B1%20100%25";
     EXPECT_EQ(r->uploadText(), expected);
     const auto seen = server.Requests();
@@ -388,7 +390,57 @@ TEST_F(WebRequestTest, ARedirectLoopEndsAsAConnectionError) {
 
 // --- order, cancellation, owners -------------------------------------------------------------
 
-TEST_F(WebRequestTest, TheSecondRequestAnsweringFirstCompletesFirst) {
+// --- which frame a reply comes in --------------------------------------------------------------
+
+struct SentFrameCase {
+    const char* name;
+    double delay;  // wall time the server takes to answer
+    double wait;   // the longest a frame waits for one reply
+    bool inTheSendFrame;
+    friend void PrintTo(const SentFrameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SentFrameCase SENT_FRAME_CASES[] = {
+    {"an immediate reply", 0, Net::DEFAULT_REPLY_WAIT, true},
+    {"a reply a quarter of a second late", 0.25, Net::DEFAULT_REPLY_WAIT, true},
+    {"a reply later than the frame waits", 0.25, 0.05, false},
+};
+
+class SentFrameTest : public WebRequestTest, public ::testing::WithParamInterface<SentFrameCase> {};
+
+TEST_P(SentFrameTest, AHeadlessReplyComesInTheFrameItsRequestWentOutWhenItComesWithinTheWait) {
+    const SentFrameCase& c = GetParam();
+    Net::SetReplyWait(c.wait);
+    server.SetReply("/reply", TestReply::Json("here").Delayed(c.delay));
+    auto r = WebRequest::Get(server.Url("/reply"));
+    StepFrames(1);  // sent in this frame's poll
+    EXPECT_EQ(r->IsDone(), c.inTheSendFrame);
+    ASSERT_TRUE(StepUntilDone(r));
+    EXPECT_EQ(r->text(), "here");
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SentFrameTest, ::testing::ValuesIn(SENT_FRAME_CASES));
+
+struct PacingCase {
+    const char* name;
+    EReplyPacing pacing;
+    std::vector<std::string> heard;
+    bool sameFrame;  // both done in the frame they were sent in
+    friend void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const PacingCase PACING_CASES[] = {
+    // Headless: both in the frame they went out, in the order they went out.
+    {"SentFrame", EReplyPacing::SentFrame, {"first:slow", "second:fast", "resumed:"}, true},
+    // A window's frames are paced by its display: each reply is heard in the first frame after it came.
+    {"Arrival", EReplyPacing::Arrival, {"second:fast", "resumed:", "first:slow"}, false},
+};
+
+class ReplyPacingTest : public WebRequestTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(ReplyPacingTest, DecidesWhenASlowAndAFastReplyAreHeard) {
+    const PacingCase& c = GetParam();
+    Net::SetReplyPacing(c.pacing);
     server.SetReply("/slow", TestReply::Json("slow").Delayed(0.3));
     server.SetReply("/fast", TestReply::Json("fast"));
     Listener* l = GameObject::Create("listener")->AddComponent<Listener>();
@@ -396,17 +448,28 @@ TEST_F(WebRequestTest, TheSecondRequestAnsweringFirstCompletesFirst) {
     auto second = WebRequest::Post(server.Url("/fast"), TwoFields());
     first->OnCompleted(l->Hear("first"));
     second->OnCompleted(l->Hear("second"));
-    first->Send();
-    second->Send();
-    int secondDoneFrame = -1;
-    for (int i = 0; i < MAX_FRAMES && !first->IsDone(); ++i) {
+    l->StartCoroutine(l->CAwait(second));
+    // Nothing paces frames that do not wait, so virtual time may run far ahead of the delay.
+    first->SetTimeout(1e9);
+    second->SetTimeout(1e9);
+    int firstDone = -1, secondDone = -1;
+    for (int i = 0; i < 100'000'000 && !first->IsDone(); ++i) {
         StepFrames(1);
-        if (second->IsDone() && secondDoneFrame < 0) secondDoneFrame = Time::frameCount();
+        if (second->IsDone() && secondDone < 0) secondDone = Time::frameCount();
     }
     ASSERT_TRUE(first->IsDone());
-    EXPECT_EQ(l->heard, (std::vector<std::string>{"second:fast", "first:slow"}));
-    EXPECT_LT(secondDoneFrame, Time::frameCount());
+    firstDone = Time::frameCount();
+    EXPECT_EQ(l->heard, c.heard);
+    if (c.sameFrame) {
+        EXPECT_EQ(firstDone, 1);
+        EXPECT_EQ(secondDone, 1);
+    } else {
+        EXPECT_LT(secondDone, firstDone);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pacings, ReplyPacingTest, ::testing::ValuesIn(PACING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebRequestTest, ManyRequestsInFlightAllComplete) {
     server.SetDefaultReply(TestReply::Json("ok"));
@@ -422,6 +485,7 @@ TEST_F(WebRequestTest, ManyRequestsInFlightAllComplete) {
 }
 
 TEST_F(WebRequestTest, AbortingATransferWakesItsRoutineAtOnce) {
+    Net::SetReplyWait(0.05);
     server.SetReply("/hang", TestReply::Hang());
     Listener* l = GameObject::Create("listener")->AddComponent<Listener>();
     auto r = WebRequest::Get(server.Url("/hang"));
@@ -436,6 +500,7 @@ TEST_F(WebRequestTest, AbortingATransferWakesItsRoutineAtOnce) {
 }
 
 TEST_F(WebRequestTest, DestroyingTheOwnerMidTransferCallsNothingBack) {
+    Net::SetReplyWait(0.05);  // the reply comes frames after the request, while the owner is gone
     server.SetReply("/slow", TestReply::Json("late").Delayed(0.2));
     Listener* l = GameObject::Create("listener")->AddComponent<Listener>();
     std::weak_ptr<WebRequest> watch;

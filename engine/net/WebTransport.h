@@ -47,6 +47,9 @@ public:
     // in flight, and appends the ones that ended, in the order they ended.
     virtual void Poll(double waitSeconds, std::vector<WebTransferResult>& finished) = 0;
     virtual int ActiveCount() const = 0;
+    // False for a transport whose answers are counted in polls rather than carried over a wire
+    // (test fakes): there is nothing to wait for in wall time, and they come as they are due.
+    virtual bool RepliesInWallTime() const { return true; }
 };
 
 }  // namespace Engine

@@ -13,7 +13,9 @@
 namespace Engine {
 
 void InstallPhysics2D() {
-    FrameLoop::AddHook(EFramePhase::Late, "physics2d", [] { Rigidbody2D::StepAll(Time::deltaTime()); });
+    if (FrameLoop::HasHook("physics2d")) return;
+    FrameLoop::AddHook(EFramePhase::Late, HookPlace::PHYSICS2D, "physics2d",
+                       [] { Rigidbody2D::StepAll(Time::deltaTime()); });
     RegisterReset("physics2d", [] { Physics2D::gravity = Physics2D::DEFAULT_GRAVITY; });
 }
 

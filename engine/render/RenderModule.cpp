@@ -17,12 +17,13 @@
 namespace Engine {
 
 void InstallRender() {
-    FrameLoop::AddHook(EFramePhase::Late, "particles", [] {
+    if (FrameLoop::HasHook("render")) return;
+    FrameLoop::AddHook(EFramePhase::Late, HookPlace::PARTICLES, "particles", [] {
         ParticleSystem::SimulateAll();
         TrailRenderer::SimulateAll();
         ParticleEffectRoot::CheckAll();
     });
-    FrameLoop::AddHook(EFramePhase::Render, "render", [] { RenderModel::Build(); });
+    FrameLoop::AddHook(EFramePhase::Render, HookPlace::RENDER_LIST, "render", [] { RenderModel::Build(); });
     RegisterReset("render", [] {
         Camera::ResetMainCache();
         TextureCache::Clear();

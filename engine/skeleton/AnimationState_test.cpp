@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,18 @@ TEST_F(TracksTest, ListenerReplacingAnEntryDropsItsCompletionOfTheSameStep) {
     EXPECT_DOUBLE_EQ(sk->GetCurrent(0)->trackTime, 0.0);
     StepFrames(1);
     EXPECT_NEAR(sk->GetCurrent(0)->trackTime, 1.0 / 60, 1e-9);
+}
+
+TEST_F(TracksTest, AThrowingListenerIsLoggedAndTheNotificationsGoOn) {
+    TrackEntryPtr idle = sk->SetAnimation(0, "idle", true);
+    idle->onEvent.AddListener({log, [](TrackEntry*, const SkeletonEvent& e) {
+                                   throw std::runtime_error("missed " + std::string(e.name()));
+                               }});
+    StepFrames(61);
+    // The state's own listeners, after the entry's, still hear everything.
+    EXPECT_EQ(log->lines, (Lines{"1 start idle", "30 event idle:blink", "60 complete idle"}));
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, "NotificationLog.event listener on '" + log->name() + "' threw: missed blink");
 }
 
 TEST_F(TracksTest, ListenerSetAnimationShowsFromTheNextFrame) {

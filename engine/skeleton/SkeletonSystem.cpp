@@ -85,8 +85,11 @@ void SkeletonRegistry::RunFollowers() {
 
 void InstallSkeletons() {
     R().installed = true;
-    FrameLoop::AddHook(EFramePhase::Skeleton, "skeleton", [] { SkeletonRegistry::RunSkeletonPhase(); });
-    FrameLoop::AddHook(EFramePhase::Late, "skeleton-followers", [] { SkeletonRegistry::RunFollowers(); });
+    if (FrameLoop::HasHook("skeleton")) return;
+    FrameLoop::AddHook(EFramePhase::Skeleton, HookPlace::SKELETON, "skeleton",
+                       [] { SkeletonRegistry::RunSkeletonPhase(); });
+    FrameLoop::AddHook(EFramePhase::Late, HookPlace::SKELETON_FOLLOWERS, "skeleton-followers",
+                       [] { SkeletonRegistry::RunFollowers(); });
     // Components are freed by the reset before this runs; what is left is the loaded data.
     RegisterReset("skeleton", [] {
         SkeletonDataLibrary::Clear();

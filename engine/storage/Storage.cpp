@@ -9,8 +9,9 @@
 namespace Engine {
 
 void InstallStorage(const std::string& path) {
-    // Hooks are keyed, so installing twice leaves one of each.
-    FrameLoop::AddHook(EFramePhase::Commit, "storage", [] { PlayerPrefs::Commit(); });
+    // Installing again opens another store behind the same hooks.
+    if (!FrameLoop::HasHook("storage"))
+        FrameLoop::AddHook(EFramePhase::Commit, HookPlace::STORAGE, "storage", [] { PlayerPrefs::Commit(); });
     Application::AddPauseHook("storage", [](bool) { PlayerPrefs::Commit(); });
     Application::AddQuitHook("storage", [] { PlayerPrefs::Commit(); });
     RegisterReset("storage", [] { PlayerPrefs::Discard(); });

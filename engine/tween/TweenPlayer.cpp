@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/HandlerCall.h"
 #include "engine/tween/TweenRegistry.h"
 
 namespace Engine::TweenDetail {
@@ -32,7 +33,8 @@ int LoopAt(int loop, double t, double loopLength) {
 bool TweenPlayer::Fire(TweenNode& n, ECallback which, const PlayGuard& g) {
     if (!n.HasCallback(which)) return false;
     ++n.firingDepth;
-    n.Callback(which).Invoke();
+    const Action<>& callback = n.Callback(which);
+    CallHandler(callback.Owner(), "tween callback", [&callback] { callback.Invoke(); });
     if (--n.firingDepth == 0 && n.pendingMask != 0) {
         for (size_t i = 0; i < CALLBACK_COUNT; ++i) {
             if (n.pendingMask & (1u << i)) n.callbacks[i] = std::move(n.pending[i]);
@@ -248,7 +250,7 @@ bool TweenPlayer::RenderContent(TweenNode& n, double from, double to, bool event
             if (e.node == NO_NODE) {
                 e.reached = e.done = true;
                 if (events && !e.callback.IsEmpty()) {
-                    e.callback.Invoke();
+                    CallHandler(e.callback.Owner(), "sequence callback", [&e] { e.callback.Invoke(); });
                     if (!g.Intact()) return false;
                 }
                 continue;
@@ -273,7 +275,7 @@ bool TweenPlayer::RenderContent(TweenNode& n, double from, double to, bool event
             if (!Reached(to, start)) {
                 e.reached = e.done = false;
                 if (events && !e.callback.IsEmpty()) {
-                    e.callback.Invoke();
+                    CallHandler(e.callback.Owner(), "sequence callback", [&e] { e.callback.Invoke(); });
                     if (!g.Intact()) return false;
                 }
             }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenTest.h"
 #include "engine/tween/Tweens.h"
@@ -240,6 +243,58 @@ TEST_F(TweenTest, ValueTweensOfVectorsAndColours) {
     EXPECT_NEAR(color.a, 0.5f, 1e-4f);
     EXPECT_NEAR(color.r, 0.5f, 1e-4f);
 }
+
+struct ThrowingCallbackCase {
+    const char* name;
+    // Hooks `callback` on to a one-second linear tween of `value` (or beside it).
+    void (*attach)(Value& value, Action<> callback);
+    const char* handler;
+    friend void PrintTo(const ThrowingCallbackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ThrowingCallbackCase THROWING_CALLBACKS[] = {
+    {"OnStart", [](Value& v, Action<> cb) { v.To(1.0f, 1.0).SetEase(EEase::Linear).OnStart(std::move(cb)); },
+     "tween callback"},
+    {"OnUpdate", [](Value& v, Action<> cb) { v.To(1.0f, 1.0).SetEase(EEase::Linear).OnUpdate(std::move(cb)); },
+     "tween callback"},
+    {"OnComplete", [](Value& v, Action<> cb) { v.To(1.0f, 1.0).SetEase(EEase::Linear).OnComplete(std::move(cb)); },
+     "tween callback"},
+    {"AppendCallback",
+     [](Value& v, Action<> cb) {
+         Tweens::NewSequence().AppendCallback(std::move(cb)).Append(v.To(1.0f, 1.0).SetEase(EEase::Linear));
+     },
+     "sequence callback"},
+    {"DelayedCall",
+     [](Value& v, Action<> cb) {
+         v.To(1.0f, 1.0).SetEase(EEase::Linear);
+         Tweens::DelayedCall(0.5, std::move(cb));
+     },
+     "tween callback"},
+};
+
+class ThrowingTweenCallback : public TweenTest, public ::testing::WithParamInterface<ThrowingCallbackCase> {};
+
+TEST_P(ThrowingTweenCallback, IsLoggedAndEveryTweenPlaysOn) {
+    const ThrowingCallbackCase& c = GetParam();
+    Transform* nurse = MakeTransform("Nurse");
+    int calls = 0;
+    Value value, beside;
+    c.attach(value, Action<>(nurse, [&calls] {
+                 if (++calls == 1) throw std::runtime_error("dropped the tray");
+             }));
+    beside.To(1.0f, 1.0).SetEase(EEase::Linear);
+    StepTo(0.5);
+    EXPECT_NEAR(value.v, 0.5f, 1e-4f);
+    StepTo(1.1);
+    EXPECT_FLOAT_EQ(value.v, 1.0f);
+    EXPECT_FLOAT_EQ(beside.v, 1.0f);
+    EXPECT_GE(calls, 1);
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, std::string("Transform.") + c.handler + " on 'Nurse' threw: dropped the tray");
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, ThrowingTweenCallback, ::testing::ValuesIn(THROWING_CALLBACKS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Engine

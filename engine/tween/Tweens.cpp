@@ -10,7 +10,8 @@ namespace Engine {
 using TweenDetail::TweenRegistry;
 
 void InstallTweens() {
-    FrameLoop::AddHook(EFramePhase::Tween, "tween", [] { TweenRegistry::Instance().Update(); });
+    if (FrameLoop::HasHook("tween")) return;
+    FrameLoop::AddHook(EFramePhase::Tween, HookPlace::TWEEN, "tween", [] { TweenRegistry::Instance().Update(); });
     RegisterReset("tween", [] { TweenRegistry::Instance().Reset(); });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -48,7 +49,7 @@ bool Execute(GameObject* go, E& data, Call call) {
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.Get();
         if (!c || !Receives(c)) continue;
-        call(*UICast<H>(c), data);
+        CallHandler(c, call.name, [&] { call.run(*UICast<H>(c), data); });
     }
     return !handlers.empty();
 }
@@ -68,19 +69,40 @@ GameObject* ExecuteUp(GameObject* go, E& data, Call call) {
     return target;
 }
 
-const auto ENTER = [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); };
-const auto EXIT = [](IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); };
-const auto DOWN = [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); };
-const auto UP = [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); };
-const auto CLICK = [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); };
-const auto INIT_DRAG = [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); };
-const auto BEGIN_DRAG = [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); };
-const auto DRAG = [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); };
-const auto END_DRAG = [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); };
-const auto DROP = [](IDropHandler& h, PointerEventData& d) { h.OnDrop(d); };
-const auto SCROLL = [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); };
-const auto SELECT = [](ISelectHandler& h, BaseEventData& d) { h.OnSelect(d); };
-const auto DESELECT = [](IDeselectHandler& h, BaseEventData& d) { h.OnDeselect(d); };
+// One kind of handler: its name for the log and how to call it.
+template <class H, class E>
+struct UIHandler {
+    const char* name;
+    void (*run)(H&, E&);
+};
+
+constexpr UIHandler<IPointerEnterHandler, PointerEventData> ENTER{
+    "OnPointerEnter", [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); }};
+constexpr UIHandler<IPointerExitHandler, PointerEventData> EXIT{
+    "OnPointerExit", [](IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); }};
+constexpr UIHandler<IPointerDownHandler, PointerEventData> DOWN{
+    "OnPointerDown", [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); }};
+constexpr UIHandler<IPointerUpHandler, PointerEventData> UP{
+    "OnPointerUp", [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); }};
+constexpr UIHandler<IPointerClickHandler, PointerEventData> CLICK{
+    "OnPointerClick", [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); }};
+constexpr UIHandler<IInitializePotentialDragHandler, PointerEventData> INIT_DRAG{
+    "OnInitializePotentialDrag",
+    [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); }};
+constexpr UIHandler<IBeginDragHandler, PointerEventData> BEGIN_DRAG{
+    "OnBeginDrag", [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); }};
+constexpr UIHandler<IDragHandler, PointerEventData> DRAG{"OnDrag",
+                                                         [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); }};
+constexpr UIHandler<IEndDragHandler, PointerEventData> END_DRAG{
+    "OnEndDrag", [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); }};
+constexpr UIHandler<IDropHandler, PointerEventData> DROP{"OnDrop",
+                                                         [](IDropHandler& h, PointerEventData& d) { h.OnDrop(d); }};
+constexpr UIHandler<IScrollHandler, PointerEventData> SCROLL{
+    "OnScroll", [](IScrollHandler& h, PointerEventData& d) { h.OnScroll(d); }};
+constexpr UIHandler<ISelectHandler, BaseEventData> SELECT{"OnSelect",
+                                                          [](ISelectHandler& h, BaseEventData& d) { h.OnSelect(d); }};
+constexpr UIHandler<IDeselectHandler, BaseEventData> DESELECT{
+    "OnDeselect", [](IDeselectHandler& h, BaseEventData& d) { h.OnDeselect(d); }};
 
 bool IsAncestorOrSelf(const GameObject* ancestor, const GameObject* go) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -134,6 +135,65 @@ TEST_F(EventSystemTest, ARowsPictureClicksTheRowsButton) {
 TEST_F(EventSystemTest, APictureThatIsNoRaycastTargetLetsThePointerThrough) {
     icon->raycastTarget = false;
     EXPECT_EQ(Frames({MousePress(ON), MouseRelease(ON)}), "| |");
+}
+
+// Notes every pointer event like the probe it replaces, and throws once from one of them.
+class FaultyProbe : public PointerProbe {
+public:
+    std::string throwIn;
+    void OnPointerEnter(PointerEventData& d) override {
+        Run("OnPointerEnter", [&] { PointerProbe::OnPointerEnter(d); });
+    }
+    void OnPointerExit(PointerEventData& d) override {
+        Run("OnPointerExit", [&] { PointerProbe::OnPointerExit(d); });
+    }
+    void OnPointerDown(PointerEventData& d) override {
+        Run("OnPointerDown", [&] { PointerProbe::OnPointerDown(d); });
+    }
+    void OnPointerUp(PointerEventData& d) override {
+        Run("OnPointerUp", [&] { PointerProbe::OnPointerUp(d); });
+    }
+    void OnPointerClick(PointerEventData& d) override {
+        Run("OnPointerClick", [&] { PointerProbe::OnPointerClick(d); });
+    }
+
+private:
+    template <class F>
+    void Run(const std::string& handler, F note) {
+        note();
+        if (handler != throwIn) return;
+        throwIn.clear();
+        throw std::runtime_error("stuck");
+    }
+};
+
+class ThrowingPointerHandler : public EventSystemTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThrowingPointerHandler, IsLoggedAndTheChainGoesOnAsIfItHadReturned) {
+    row->GetComponent<PointerProbe>()->SetEnabled(false);
+    row->AddComponent<FaultyProbe>()->throwIn = GetParam();
+    EXPECT_EQ(Frames({MouseMove(ON), MousePress(ON), MouseRelease(ON), MouseMove(OFF)}),
+              "row.Enter panel.Enter | row.Down | row.Up row.Click | row.Exit panel.Exit |");
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, std::string("FaultyProbe.") + GetParam() + " on 'row' threw: stuck");
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ThrowingPointerHandler,
+                         ::testing::Values("OnPointerEnter", "OnPointerDown", "OnPointerUp", "OnPointerClick",
+                                           "OnPointerExit"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(EventSystemTest, AThrowingClickListenerIsLoggedAndTheNextClickStillCounts) {
+    row->GetComponent<PointerProbe>()->SetEnabled(false);
+    auto* button = row->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener(Action<>(button, [&clicks] {
+        if (++clicks == 1) throw std::runtime_error("first click lost");
+    }));
+    Frames({MousePress(ON), MouseRelease(ON), MousePress(ON), MouseRelease(ON)});
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, "Button.event listener on 'row' threw: first click lost");
 }
 
 // Destroys its object when pressed, as a popup's close button can.

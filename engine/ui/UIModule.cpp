@@ -37,11 +37,12 @@
 namespace Engine {
 
 void InstallUI() {
-    FrameLoop::AddHook(EFramePhase::Input, "ui.events", [] {
+    if (FrameLoop::HasHook("ui.events")) return;
+    FrameLoop::AddHook(EFramePhase::Input, HookPlace::UI_EVENTS, "ui.events", [] {
         TextInput::BeginFrame();
         if (EventSystem* s = EventSystem::current()) s->Process();
     });
-    FrameLoop::AddHook(EFramePhase::Render, "ui.layout", [] { CanvasUpdate::RenderPhase(); });
+    FrameLoop::AddHook(EFramePhase::Render, HookPlace::UI_LAYOUT, "ui.layout", [] { CanvasUpdate::RenderPhase(); });
     RegisterReset("ui", [] {
         Canvas::ResetAll();
         EventSystem::ResetAll();

@@ -84,7 +84,9 @@ TEST_P(Templates, BuildWithTheirHandPicturesAndAPlaceholderLook) {
     auto* picture = hand->gameObject()->GetComponent<Engine::SpriteRenderer>();
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(picture->sprite, nullptr);
-    EXPECT_NE(picture->sprite->placeholder(), nullptr) << "drawn as its placeholder look until the art comes";
+    // Until the art comes, the hand is the pointing hand's glyph, painted by the look.
+    ASSERT_NE(picture->sprite->texture(), nullptr);
+    EXPECT_EQ(picture->sprite->texture()->name, "👆");
     EXPECT_EQ(CountLogged(Engine::ELogType::Error), 0);
 }
 

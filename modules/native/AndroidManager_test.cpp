@@ -29,10 +29,11 @@ protected:
         Engine::Android::JavaClassRegistry::Reset();
         RegisterNativeTypes(Engine::TypeRegistry::Instance());
     }
-    void InstallPlugin(bool failBanner = false) {
+    void InstallPlugin(bool failBanner = false, std::string storePage = {}) {
         Desktop::DesktopPluginSettings s;
         s.versionCode = 13;
         s.failBanner = failBanner;
+        if (!storePage.empty()) s.storePageAddress = std::move(storePage);
         DesktopPlugin::Install(s);
     }
     AndroidManager* Android() { return static_cast<AndroidManager*>(NativeManager::NativeBridge()); }
@@ -46,7 +47,9 @@ TEST_F(NativeTest, InitMakesOnePersistentAndroidManager) {
     Engine::GameObject* go = Android()->gameObject();
     EXPECT_EQ(go->name(), "AndroidManager");
     EXPECT_TRUE(go->dontDestroyOnLoad());
-    EXPECT_EQ(DesktopPlugin::calls(), (std::vector<std::string>{"Util.init(activity)", "AdmobManager.init(activity, false)"}));
+    EXPECT_EQ(DesktopPlugin::calls(),
+              (std::vector<std::string>{"Util.getInstance()", "AdmobManager.getInstance()", "Util.init(activity)",
+                                        "AdmobManager.init(activity, false)"}));
 }
 
 TEST_F(NativeTest, WithoutThePlugInCallsDoNothingAndTwoOfThemLog) {
@@ -128,14 +131,25 @@ TEST_F(NativeTest, LocalPushIsLoggedAndHandedOverWhole) {
 }
 
 TEST_F(NativeTest, StorePagesAndWebViewsOpenOnlyWebAddresses) {
-    InstallPlugin();
-    NativeManager::NativeBridge()->MoreApp("com.example.game");
-    NativeManager::NativeBridge()->OpenWebView("https://example.org/privacy");
-    NativeManager::NativeBridge()->ShowYoutube("javascript:alert(1)");
-    EXPECT_EQ(Engine::Device::openedUrls(),
-              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.game",
-                                        "https://example.org/privacy"}));
-    EXPECT_TRUE(Logged("Refused to open 'javascript:alert(1)': only http and https addresses are opened."));
+    struct Case {
+        const char* name;
+        std::string storePage;
+        const char* opened;
+    } cases[] = {
+        {"the placeholder store", "", "https://store.example/apps/details?id=com.example.game"},
+        {"a store of the build's own", "https://shop.example/app/{0}", "https://shop.example/app/com.example.game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Device::Reset();
+        InstallPlugin(false, c.storePage);
+        ClearLogs();
+        NativeManager::NativeBridge()->MoreApp("com.example.game");
+        NativeManager::NativeBridge()->OpenWebView("https://example.org/privacy");
+        NativeManager::NativeBridge()->ShowYoutube("javascript:alert(1)");
+        EXPECT_EQ(Engine::Device::openedUrls(), (std::vector<std::string>{c.opened, "https://example.org/privacy"}));
+        EXPECT_TRUE(Logged("Refused to open 'javascript:alert(1)': only http and https addresses are opened."));
+    }
 }
 
 TEST_F(NativeTest, LoggingBridgeRunsTheInterstitialCallbackAtOnce) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/assets/Assets.h"
+#include "engine/content/Content.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -55,10 +56,11 @@ void ScreenEffectTest::SetUp() {
     Engine::InstallTweens();
     Engine::InstallSkeletons();
     Engine::InstallAssets(HOSPITAL_ASSETS_DIR);
+    // The overlays' frames are looks of the assets folder.
+    Engine::InstallContent();
     Engine::SkeletonDataLibrary::SetRoot(HOSPITAL_ASSETS_DIR);
     auto& registry = Engine::TypeRegistry::Instance();
-    Engine::RegisterUITypes(registry);
-    Engine::RegisterSkeletonTypes(registry);
+    Engine::RegisterContentTypes(registry);
     RegisterScreenEffectTypes(registry);
 
     Engine::SceneManager::RegisterScene("Ward", BuildWardLikeScene);

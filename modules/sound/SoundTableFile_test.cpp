@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -252,8 +253,8 @@ TEST_F(SoundTableFileTest, SaveWritesTheFileOnlyWhileAuthoring) {
 }
 
 // The game's own tables: each loads, keeps every column, has unique keys, and every clip it
-// names is a recording under assets/ or listed in the clip manifest: a beep on the UI and effect
-// channels, silence on the others.
+// names is a recording under assets/ or listed in the clip manifest with a sound that suits its
+// channel.
 TEST_F(SoundTableFileTest, TheGamesTablesLoadAndEveryClipTheyNameExists) {
     UseAssets(HOSPITAL_ASSETS_DIR);
     LoadEnglishBundle();
@@ -284,11 +285,19 @@ TEST_F(SoundTableFileTest, TheGamesTablesLoadAndEveryClipTheyNameExists) {
             }
         }
         table->Init();
+        // A clip we have no recording of sounds as its channel asks: music a tune, narration a
+        // babble, effects a blip, buttons a click; none is silent.
+        const std::map<ESoundType, Engine::EGeneratedTone> suits = {
+            {ESoundType::Bgm, Engine::EGeneratedTone::Tune},
+            {ESoundType::Narration, Engine::EGeneratedTone::Babble},
+            {ESoundType::Effect, Engine::EGeneratedTone::Tone},
+            {ESoundType::UI, Engine::EGeneratedTone::Click},
+        };
         for (const auto& row : table->soundSourceList) {
             for (const auto& clip : row->clips) {
                 if (!clip->isGenerated()) continue;
-                const bool beeps = row->type == ESoundType::UI || row->type == ESoundType::Effect;
-                EXPECT_EQ(clip->dataFrames() > 0, beeps) << row->key << " " << clip->name();
+                EXPECT_EQ(clip->generatedTone(), suits.at(row->type)) << row->key << " " << clip->name();
+                EXPECT_GT(clip->dataFrames(), 0) << row->key << " " << clip->name();
             }
         }
         EXPECT_EQ(CountLogged(Engine::ELogType::Error), 0) << (logs().empty() ? "" : logs()[0].text);

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/Net.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -332,6 +333,7 @@ TEST_F(MoreAppPageTest, ASecondOpenWhileTheFirstPageIsPendingDoesNothing) {
 TEST_F(MoreAppPageTest, AFurtherPageThatComesAfterClosingIsNotAddedToTheNextOpening) {
     Standin standin({"--pages", "3", "--delay-ms", "300"});
     ASSERT_NE(OpenOn(standin), nullptr);
+    Engine::Net::SetReplyWait(0.05);  // a slow network: the further page comes frames later
     ScrollNearTheEnd();
     ASSERT_TRUE(page->waitMoreResponse());
     page->OnButtonClose();

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/Net.h"
 #include "engine/platform/device/Device.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/render/RenderModule.h"
@@ -401,6 +402,7 @@ TEST_F(HomeSceneTest, PlayPressedBeforeThePromotionPictureCameShowsNoPromotion) 
     Standin standin(
         {"--omit", "data.init.notice_info,data.init.event_info", "--fault-on", "get", "--delay-ms", "1500"});
     FetchInit(standin);
+    Engine::Net::SetReplyWait(0.1);  // a slow network: the picture comes long after its request
     HomeScene* home = Enter();
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(Logged(">>>> Show PopUp ResetTime : 1")) << "the picture is on its way";

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/net/Json.h"
+#include "engine/net/Net.h"
 #include "engine/platform/device/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -546,6 +547,7 @@ TEST_F(ServerManagerTest, TheClientIsOnePersistentObjectAndItsRequestsOutliveThe
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Splash"));
     Standin standin({"--delay-ms", "100"});
     Serve(standin);
+    Engine::Net::SetReplyWait(0.02);  // a slow network: the reply comes after the switch
     ServerManager* server = ServerManager::Instance();
     EXPECT_EQ(ServerManager::Instance(), server);
     EXPECT_EQ(server->gameObject()->name(), "ServerManager");

@@ -45,6 +45,8 @@ void BuildWard() {
 }
 
 constexpr const char* SOUND_WATCH = "stage test sounds";
+// Watches after the frame's stored settings, as the road log does.
+constexpr int SOUND_WATCH_PLACE = Engine::HookPlace::STORAGE + 200;
 
 }  // namespace
 
@@ -79,7 +81,7 @@ void StageTest::SetUp() {
     RegisterStageCommonTypes(registry);
 
     // Sounds are scene objects of their own below the manager's channel roots: each new one is a start.
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, SOUND_WATCH, [this] {
+    Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, SOUND_WATCH_PLACE, SOUND_WATCH, [this] {
         if (!SoundManager::Exist()) return;
         for (ESoundType channel : {ESoundType::Bgm, ESoundType::Narration, ESoundType::Effect, ESoundType::UI})
             for (auto* sound : SoundManager::Instance()->GetSounds(channel))

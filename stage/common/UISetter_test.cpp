@@ -39,6 +39,7 @@ using Tovix::Module::ScreenEffect::ScreenEffectManager;
 using Type = UISetter::ScreenEffectType;
 
 constexpr const char* BAR_WATCH = "progress bar watch";
+constexpr int BAR_WATCH_PLACE = Engine::HookPlace::STORAGE + 300;  // after the stage fixture's sound watch
 
 class UISetterTest : public StageTesting::StageTest {
 protected:
@@ -60,7 +61,7 @@ protected:
 
     // Each value the progress bar shows while its overlay is up, once per change.
     void WatchBar() {
-        Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, BAR_WATCH, [this] {
+        Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, BAR_WATCH_PLACE, BAR_WATCH, [this] {
             auto* overlay = ScreenEffectManager::Instance()->LoadingProgress();
             if (!overlay->gameObject()->activeSelf()) {
                 if (barShown && !barHiddenAt) barHiddenAt = Now();

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HandlerCall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -46,11 +47,11 @@ void Deliver(const Message& m) {
         const TypeInfo* type = registry.TypeOf(*c);
         if (!type) continue;
         if (const MethodInfo* method = type->FindMethod(m.method, typeid(std::string))) {
-            method->invoke(*c, &m.text);
+            CallHandler(c, m.method, [&] { method->invoke(*c, &m.text); });
             return;
         }
         if (const MethodInfo* method = type->FindMethod(m.method, typeid(void))) {
-            method->invoke(*c, nullptr);
+            CallHandler(c, m.method, [&] { method->invoke(*c, nullptr); });
             return;
         }
     }
@@ -121,7 +122,9 @@ void DeliverMessages() {
 int PendingMessageCount() { return static_cast<int>(Queue().size()); }
 
 void InstallAndroidBridge() {
-    FrameLoop::AddHook(EFramePhase::Platform, "android.messages", [] { DeliverMessages(); });
+    if (FrameLoop::HasHook("android.messages")) return;
+    FrameLoop::AddHook(EFramePhase::Platform, HookPlace::PLUGIN_MESSAGES, "android.messages",
+                       [] { DeliverMessages(); });
     RegisterReset("android.messages", [] { Queue().clear(); });
 }
 

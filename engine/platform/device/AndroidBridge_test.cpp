@@ -1,5 +1,6 @@
 #include "engine/platform/device/AndroidBridge.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     std::vector<std::string> heard;
     void OnText(const std::string& t) { heard.push_back("text:" + t); }
     void OnPlain() { heard.push_back("plain"); }
+    void OnBroken(const std::string& t) { throw std::runtime_error("cannot read " + t); }
 };
 }  // namespace Sample
 
@@ -52,7 +54,8 @@ protected:
             .Register<Sample::Receiver>("Receiver")
             .Base<Behaviour>()
             .Method("OnText", &Sample::Receiver::OnText)
-            .Method("OnPlain", &Sample::Receiver::OnPlain);
+            .Method("OnPlain", &Sample::Receiver::OnPlain)
+            .Method("OnBroken", &Sample::Receiver::OnBroken);
     }
 };
 
@@ -67,6 +70,16 @@ TEST_F(AndroidBridgeTest, MessagesArriveNextFrameInOrderAtTheFirstRootOfThatName
     EXPECT_EQ(first->heard, (std::vector<std::string>{"text:150", "plain"}));
     EXPECT_TRUE(second->heard.empty());
     EXPECT_TRUE(Logged("Message 'OnText' for 'Nobody' dropped: no such object."));
+}
+
+TEST_F(AndroidBridgeTest, AMessageWhoseReceiverThrowsIsLoggedAndTheNextOneArrives) {
+    auto* receiver = GameObject::Create("AndroidManager")->AddComponent<Sample::Receiver>();
+    SendMessage("AndroidManager", "OnBroken", "42px");
+    SendMessage("AndroidManager", "OnText", "after");
+    StepFrames(1);
+    EXPECT_EQ(receiver->heard, (std::vector<std::string>{"text:after"}));
+    ASSERT_EQ(CountLogged(ELogType::Error), 1);
+    EXPECT_EQ(logs().back().text, "Receiver.OnBroken on 'AndroidManager' threw: cannot read 42px");
 }
 
 TEST_F(AndroidBridgeTest, UnknownClassesYieldNoObjectAndRegisteredOnesAnswer) {

@@ -102,9 +102,10 @@ void AssetPackSizeQuery::Fail(EAssetDeliveryError error) {
 
 void AssetDelivery::Install(std::unique_ptr<IAssetDeliveryBackend> backend) {
     Backend() = std::move(backend);
-    FrameLoop::AddHook(EFramePhase::RoutinePoll, "asset.delivery", [] {
-        if (Backend()) Backend()->Poll();
-    });
+    if (!FrameLoop::HasHook("asset.delivery"))
+        FrameLoop::AddHook(EFramePhase::RoutinePoll, HookPlace::ASSET_DELIVERY, "asset.delivery", [] {
+            if (Backend()) Backend()->Poll();
+        });
     RegisterReset("asset.delivery", [] { Backend().reset(); });
 }
 

@@ -196,7 +196,7 @@ void HeadlessInput::Install() {
     installed = true;
     InstallInput();
     InputBackend::SetFrameSource(FeedFrame);
-    FrameLoop::AddHook(EFramePhase::Platform, "headless.input", PlatformStep);
+    FrameLoop::AddHook(EFramePhase::Platform, HookPlace::HEADLESS_INPUT, "headless.input", PlatformStep);
     RegisterReset("headless.input", Reset);
 }
 

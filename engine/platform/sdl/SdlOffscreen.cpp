@@ -63,7 +63,8 @@ void SdlOffscreen::Paint() {
 
 void SdlOffscreen::PaintEachFrame(bool on) {
     if (on && _painter) {
-        FrameLoop::AddHook(EFramePhase::Render, DRAW_HOOK, [this] { Paint(); });
+        if (!FrameLoop::HasHook(DRAW_HOOK))
+            FrameLoop::AddHook(EFramePhase::Render, HookPlace::WINDOW, DRAW_HOOK, [this] { Paint(); });
     } else {
         FrameLoop::RemoveHook(DRAW_HOOK);
     }

@@ -335,6 +335,49 @@ TEST_F(OffscreenTest, SkeletonsDrawAmongTheRenderersByTheirSortingOrder) {
     EXPECT_TRUE(Near(under, Color(0, 1, 0, 1))) << Show(under);
 }
 
+struct RegionCase {
+    const char* name;
+    bool namesShown;
+    bool resolved;  // the resolver gives the body region a look of its own
+    bool magentaBody;
+    bool labelled;  // the body's box carries writing
+    friend void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST_F(OffscreenTest, SkeletonRegionsShowTheLooksTheyAreGivenAndTheirNamesWhereShown) {
+    const RegionCase cases[] = {
+        {"a box of its own colour, named", true, false, false, true},
+        {"a box of its own colour, names hidden", false, false, false, false},
+        {"the look the resolver gives", false, true, true, false},
+    };
+    SpritePlaceholder magenta;
+    magenta.color = Color(1, 0, 1, 1);
+    magenta.size = Vector2(100, 120);
+    const auto body = Sprite::CreatePlaceholder(magenta);
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkeletonLooks::ShowRegionNames(c.namesShown);
+        SkeletonLooks::SetPictureResolver(
+            [&](std::string_view region) { return c.resolved && region == "body" ? body : nullptr; });
+        Camera* camera = MakeCamera();
+        GameObject* go = GameObject::Create("doctor");
+        go->transform()->SetPosition(Vector3(0, -1, 0));
+        go->AddComponent<SkeletonAnimation>()->SetSkeletonDataAsset(std::string(SKELETON_TESTDATA) + "/doctor.json");
+        const SdlImage image = Draw();
+        // The body's box shows below the head, from y 355 to 405.
+        EXPECT_EQ(Near(image.At(640, 395), magenta.color), c.magentaBody) << Show(image.At(640, 395));
+        // It is one colour unless something is written on it.
+        int differing = 0;
+        for (int y = 358; y <= 400; y += 2)
+            for (int x = 600; x <= 680; x += 2) differing += !Near(image.At(x, y), Color(image.At(640, 398)), 10);
+        EXPECT_EQ(differing > 10, c.labelled) << differing;
+        Destroy(go);
+        Destroy(camera->gameObject());
+    }
+    SkeletonLooks::SetPictureResolver(nullptr);
+    SkeletonLooks::ShowRegionNames(true);
+}
+
 TEST_F(OffscreenTest, PlaceholderPicturesInTheUIShowTheirShapeAndColour) {
     MakeCamera();
     GameObject* canvas = GameObject::Create("Canvas");

@@ -43,7 +43,7 @@ bool SdlWindow::Open(const SdlWindowSettings& settings, std::string* error) {
     _input = std::make_unique<SdlInput>(_window);
     UpdateScreen();
     // The frame's lists point at objects that the end of the frame may free: draw inside it.
-    FrameLoop::AddHook(EFramePhase::Render, DRAW_HOOK, [this] { Draw(); });
+    FrameLoop::AddHook(EFramePhase::Render, HookPlace::WINDOW, DRAW_HOOK, [this] { Draw(); });
     Time::UseVirtualClock(false);
     Time::Reset();
     _start = std::chrono::steady_clock::now();

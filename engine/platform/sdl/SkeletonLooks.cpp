@@ -21,6 +21,17 @@ SkeletonLooks::PictureResolver& Resolver() {
     return resolver;
 }
 
+bool& NamesShown() {
+    static bool shown = true;
+    return shown;
+}
+
+// Changes with NamesShown, so boxes made before are made again.
+int& NamesVersion() {
+    static int version = 0;
+    return version;
+}
+
 // A steady pastel per name, so the same body part has the same colour in every frame and run.
 Color ColourOf(std::string_view name) {
     std::uint32_t h = 2166136261u;
@@ -55,13 +66,18 @@ Color ColourOf(std::string_view name) {
 
 void SkeletonLooks::SetPictureResolver(PictureResolver resolver) { Resolver() = std::move(resolver); }
 
+void SkeletonLooks::ShowRegionNames(bool show) {
+    NamesShown() = show;
+    ++NamesVersion();
+}
+
 const SpritePlaceholder& SkeletonLooks::PlaceholderFor(std::string_view regionName) {
     auto it = _placeholders.find(regionName);
     if (it != _placeholders.end()) return it->second;
     SpritePlaceholder look;
     look.color = ColourOf(regionName);
     look.size = Vector2(128, 128);
-    look.label = std::string(regionName);
+    if (NamesShown()) look.label = std::string(regionName);
     return _placeholders.emplace(std::string(regionName), std::move(look)).first->second;
 }
 
@@ -89,6 +105,10 @@ void SkeletonLooks::Visit(Transform* transform) {
                 out.BeginItem(EDrawItemKind::Mesh, picture->texture().get(), nullptr, nullptr);
                 out.AddQuad(c[0], c[1], c[2], c[3], picture->uvMin(), picture->uvMax(), d.color);
                 _pictures.push_back(std::move(picture));
+            } else if (picture && picture->placeholder()) {
+                out.BeginItem(EDrawItemKind::Mesh, nullptr, nullptr, picture->placeholder());
+                out.AddQuad(c[0], c[1], c[2], c[3], Vector2(0, 0), Vector2(1, 1), d.color);
+                _pictures.push_back(std::move(picture));
             } else {
                 out.BeginItem(EDrawItemKind::Mesh, nullptr, nullptr, &PlaceholderFor(d.regionName));
                 out.AddQuad(c[0], c[1], c[2], c[3], Vector2(0, 0), Vector2(1, 1), d.color);
@@ -101,6 +121,10 @@ void SkeletonLooks::Visit(Transform* transform) {
 }
 
 const DrawList& SkeletonLooks::Build() {
+    if (_namesVersion != NamesVersion()) {
+        _placeholders.clear();
+        _namesVersion = NamesVersion();
+    }
     _list.Clear();
     _owners.clear();
     _pictures.clear();

@@ -161,12 +161,17 @@ public:
 template <class T>
 class Singleton final : public Engine::Android::JavaClassImpl {
 public:
+    explicit Singleton(const char* name) : _name(name) {}
     std::shared_ptr<T> instance = std::make_shared<T>();
-    JavaValue CallStatic(const std::string& method, const JavaArgs&) override {
+    JavaValue CallStatic(const std::string& method, const JavaArgs& args) override {
+        Record(_name, method, args);
         if (method == "getInstance") return std::static_pointer_cast<JavaObject>(instance);
         return {};
     }
     JavaValue GetStatic(const std::string&) override { return {}; }
+
+private:
+    const char* _name;
 };
 
 class Player final : public Engine::Android::JavaClassImpl {
@@ -200,9 +205,12 @@ void DesktopPlugin::Install(const DesktopPluginSettings& settings) {
     State().settings = settings;
     using Engine::Android::JavaClassRegistry;
     JavaClassRegistry::Register(Engine::Android::PLAYER_CLASS, std::make_shared<Player>());
-    JavaClassRegistry::Register("com.tovix.plugin.Util", std::make_shared<Singleton<Util>>());
-    JavaClassRegistry::Register("com.tovix.plugin.AdmobManager", std::make_shared<Singleton<AdmobManager>>());
-    Engine::FrameLoop::AddHook(Engine::EFramePhase::Platform, "desktop.plugin", [] { SendDueAnswers(); });
+    JavaClassRegistry::Register("com.tovix.plugin.Util", std::make_shared<Singleton<Util>>("Util"));
+    JavaClassRegistry::Register("com.tovix.plugin.AdmobManager",
+                                std::make_shared<Singleton<AdmobManager>>("AdmobManager"));
+    if (!Engine::FrameLoop::HasHook("desktop.plugin"))
+        Engine::FrameLoop::AddHook(Engine::EFramePhase::Platform, Engine::HookPlace::PLUGIN_ANSWERS, "desktop.plugin",
+                                   [] { SendDueAnswers(); });
     Engine::RegisterReset("desktop.plugin", [] {
         State().calls.clear();
         State().pushes.clear();

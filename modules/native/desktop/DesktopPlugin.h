@@ -12,8 +12,9 @@ struct DesktopPluginSettings {
     int versionCode = 0;
     // Answer addBanner with "OnFailedAddBanner" instead of a banner.
     bool failBanner = false;
-    // A store page as a web address; {0} is the package name.
-    std::string storePageAddress = "https://play.google.com/store/apps/details?id={0}";
+    // A store page as a web address; {0} is the package name. No real store by default: a
+    // desktop build names its own.
+    std::string storePageAddress = "https://store.example/apps/details?id={0}";
     // Where registered local notifications are appended, one JSON record a line (none: memory only).
     std::string localPushLog;
 };

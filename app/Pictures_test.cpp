@@ -1,0 +1,140 @@
+// The screens as a child sees them: offscreen pictures of the start-up scenes and the modules'
+// samples drawn by the program, probed for the colours of the glyphs a child recognises.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/ProgramRun.h"
+#include "engine/math/Color32.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "shell/server/ServiceTest.h"
+
+namespace {
+
+using Tovix::Module::Server::Testing::Standin;
+using Tovix::Module::Server::Testing::TempPath;
+
+struct Area {
+    int left, top, right, bottom;  // screen pixels, origin top left
+};
+
+// Pixels of `area` within `tolerance` of `colour` on every channel.
+int CountNear(const Engine::SdlImage& image, const Area& area, Engine::Color32 colour, int tolerance = 24) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const Engine::Color32 p = image.At(x, y);
+            count += std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                     std::abs(p.b - colour.b) <= tolerance;
+        }
+    return count;
+}
+
+struct PictureCase {
+    const char* name;
+    const char* scene;
+    double seconds;
+    bool withService;
+    const char* glyph;  // what the child sees there
+    Area area;
+    Engine::Color32 colour;  // a colour of that glyph, and of nothing else there
+    int pixels;              // at least this many of that colour
+    friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const PictureCase kPictures[] = {
+    {"Splash", "1.Splash", 1.0, true, "the hospital's red cross", {560, 160, 720, 330}, {221, 12, 38, 255}, 400},
+    {"PrivacyPolicy", "2.PrivacyPolicy", 1.0, true, "the padlock", {410, 140, 490, 220}, {226, 166, 16, 255}, 300},
+    {"HomeAmbulance", "3.Home", 1.0, true, "the ambulance's red stripe", {540, 330, 750, 375}, {215, 6, 23, 255}, 800},
+    {"HomeCross", "3.Home", 1.0, true, "the white badge of the cross", {670, 290, 730, 350}, {255, 255, 255, 255}, 300},
+    {"HomeMoreApps",
+     "3.Home",
+     1.0,
+     true,
+     "the phone of the more-apps button",
+     {60, 625, 130, 695},
+     {0, 0, 0, 255},
+     200},
+    {"ModuleSampleHandsGuide",
+     "ModuleSample_HandsGuide",
+     2.0,
+     false,
+     "a pointing hand",
+     {560, 150, 740, 300},
+     {240, 171, 31, 255},
+     150},
+    {"ModuleSampleInput",
+     "ModuleSample_Input",
+     1.0,
+     false,
+     "the sick patient's face",
+     {890, 210, 1090, 410},
+     {220, 193, 42, 255},
+     400},
+    {"ModuleSamplePopup",
+     "ModuleSample_Popup",
+     1.0,
+     false,
+     "the signal bars",
+     {590, 213, 690, 313},
+     {255, 152, 0, 255},
+     1500},
+    {"ModuleSampleResolution",
+     "ModuleSample_Resolution",
+     1.0,
+     false,
+     "the pins",
+     {560, 20, 720, 100},
+     {244, 67, 54, 255},
+     300},
+    // The showcase opens with fades; by twelve seconds the ward is back.
+    {"ModuleSampleScreenEffect",
+     "ModuleSample_ScreenEffect",
+     12.0,
+     false,
+     "the bed's blanket",
+     {820, 420, 1070, 560},
+     {28, 141, 215, 255},
+     3000},
+    // Later it shows the loading character on the overlay canvas.
+    {"ModuleSampleScreenEffectLoadingCharacter",
+     "ModuleSample_ScreenEffect",
+     19.0,
+     false,
+     "the character's smiling face",
+     {560, 160, 720, 320},
+     {253, 216, 53, 255},
+     2000},
+};
+
+class Pictures : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(Pictures, ShowTheGlyphsAChildRecognises) {
+    const PictureCase& c = GetParam();
+    std::unique_ptr<Standin> service;
+    std::string arguments = "--language english --settings " + TempPath("settings") + ".db --device-store " +
+                            TempPath("packs") + " --scene " + c.scene + " --seconds " + std::to_string(c.seconds);
+    if (c.withService) {
+        service = std::make_unique<Standin>();
+        ASSERT_TRUE(service->Started()) << service->StartOutput();
+        arguments += " --service " + service->Base();
+    }
+    const std::string picture = TempPath("screen") + ".png";
+    const App::Testing::ProgramRun run = App::Testing::RunProgram("--screenshot " + picture + " " + arguments);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::string error;
+    const auto image = Engine::SdlImage::LoadPng(picture, &error);
+    ASSERT_TRUE(image) << error;
+    const int found = CountNear(*image, c.area, c.colour);
+    EXPECT_GE(found, c.pixels) << c.glyph << ": " << found << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Pictures, ::testing::ValuesIn(kPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
