@@ -36,6 +36,7 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/framework/StageManagerTypes.h"
+#include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
 
@@ -71,6 +72,7 @@ void RegisterAllTypes() {
     RegisterStageManagerTypes(registry);
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
+    RegisterStageScratchTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
