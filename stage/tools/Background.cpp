@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "stage/common/SpriteFade.h"
 
 void Background::Start() { Init(); }
 
@@ -12,11 +13,7 @@ void Background::Init() {
 }
 
 void Background::SetAlpha(float alpha, Engine::Action<> callback) {
-    Engine::SpriteRenderer* tint = background.Get();
-    if (!tint) return;
-    Engine::Tweens::To(
-        tint, [tint] { return tint->color.a; }, [tint](float a) { tint->color.a = a; }, alpha, FADE)
-        .OnComplete(std::move(callback));
+    FadeSprite(background.Get(), alpha, FADE).OnComplete(std::move(callback));
 }
 
 void Background::SetColor(float r, float g, float b, float a, Engine::Action<> callback) {

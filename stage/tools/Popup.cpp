@@ -6,20 +6,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "stage/common/Common.h"
-
-void Popup::FadeBack(float alpha) {
-    Engine::SpriteRenderer* dim = back.Get();
-    if (!dim) return;
-    Engine::Tweens::To(
-        dim, [dim] { return dim->color.a; }, [dim](float a) { dim->color.a = a; }, alpha, POP);
-}
+#include "stage/common/SpriteFade.h"
 
 void Popup::Appear(Engine::Action<> act) {
     Common::PlaySound(OPEN_KEY);
     if (back) Common::SetUserTouch(back->gameObject(), true);
-    FadeBack(DIM);
+    FadeSprite(back.Get(), DIM, POP);
     if (!popup) {
         act.Invoke();
         return;
@@ -29,7 +22,7 @@ void Popup::Appear(Engine::Action<> act) {
 
 void Popup::Disappear(Engine::Action<> act) {
     Common::PlaySound(CLOSE_KEY);
-    FadeBack(0);
+    FadeSprite(back.Get(), 0, POP);
     Engine::Action<> closed(this, [this, act] {
         if (back) Common::SetUserTouch(back->gameObject(), false);
         act.Invoke();

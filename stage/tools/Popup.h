@@ -27,7 +27,4 @@ public:
     virtual void Disappear(Engine::Action<> act = {});
 
     static void RegisterType(Engine::TypeRegistry& registry);
-
-private:
-    void FadeBack(float alpha);
 };

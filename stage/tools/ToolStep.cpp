@@ -70,7 +70,7 @@ void ToolStep::Hit(GameObject* sender) {
                                  if (EffectManager* effects = EffectManager::Instance())
                                      effects->PlayEffect(effect, at, -1);
                              if (patient && !hitAnimation.empty())
-                                 Common::SetSkeletonAnimation(patient.Get(), hitAnimation, false, false);
+                                 Common::SetSkeletonAnimation(patient.Get(), hitAnimation, true, false);
                              Common::DelayCallback(LEAVE_DELAY, Action<>(this, [this] { Finish(); }));
                          }));
 }

@@ -41,6 +41,7 @@ public:
     std::string disappearKey;
     // The effect played at the target on a hit; -1 for none.
     int effect = -1;
+    // Played on the patient at a hit; names joined by hyphens follow each other, the last looping.
     std::string hitAnimation;
     std::string idleAnimation;
     float heldScale = 1.2f;
