@@ -17,6 +17,7 @@ using Tovix::Module::Sound::SoundManager;
 void StageManager::Awake() {
     Singleton::Awake();
     if (IsDestroyed()) return;
+    _registered = true;
     SoundManager* sounds = SoundManager::Instance();
     sounds->InitSoundSourceData(soundSourceData);
     if (!bgmKey.empty()) sounds->Extension()->Play(bgmKey);
@@ -35,7 +36,9 @@ void StageManager::Start() {
 }
 
 void StageManager::OnDestroy() {
-    // Replaces the singleton's own handler: the slot empties by itself as this manager goes.
+    // Replaces the singleton's own handler: the slot empties by itself as this manager goes. A
+    // second manager that removed itself leaves the scene's tweens and sounds alone.
+    if (!_registered) return;
     Engine::Tweens::KillAll();
     if (SoundManager::Exist()) SoundManager::Instance()->StopAll();
 }

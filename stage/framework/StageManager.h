@@ -68,4 +68,6 @@ public:
 private:
     bool IsStage(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(stages.size()); }
     static void StopVoicesAndTweens();
+
+    bool _registered = false;
 };

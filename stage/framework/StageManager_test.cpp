@@ -203,6 +203,26 @@ TEST_F(StageManagerTest, FadedEntryCallsBackAtWhiteEntersInThatFrameAndBlocksTou
     EXPECT_EQ(Shown(manager), std::vector<std::string>{"Stage3"});
 }
 
+TEST_F(StageManagerTest, ASecondFadeWhileOneRunsEntersBothAndKeepsTouchesBlockedUntilTheLastFadeOut) {
+    StageManager* manager = MakeManager(4);
+    StepFrames(1);
+    RecordingStage::entries.clear();
+    const double from = Now();
+    manager->SetStageWithFade(1);
+    StepTo(from + 0.5);
+    manager->SetStageWithFade(2);
+    for (double after = 0; after < 1.8 - StageTesting::FRAME; after += StageTesting::FRAME) {
+        StepTo(from + 0.5 + after);
+        ASSERT_TRUE(Blocked()) << "at " << after << " s after the second fade began";
+    }
+    StepTo(from + 2.4);
+    EXPECT_FALSE(Blocked());
+    ASSERT_EQ(RecordingStage::entries.size(), 2u);
+    EXPECT_EQ(RecordingStage::entries[0].stage, "Stage1");
+    EXPECT_EQ(RecordingStage::entries[1].stage, "Stage2");
+    EXPECT_EQ(Shown(manager), std::vector<std::string>{"Stage2"});
+}
+
 TEST_F(StageManagerTest, SkipStopsNarrationAndEffectsButNotTheMusicAndFadesToTheNextStage) {
     StageManager* manager = MakeManager(3);
     StepFrames(1);
@@ -289,6 +309,19 @@ TEST_F(StageManagerTest, LeavingTheSceneSilencesItAndStopsItsTweens) {
         EXPECT_TRUE(sounds->GetSounds(channel).empty());
     StepTo(3);
     EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(StageManagerTest, ASecondManagerRemovesItselfAndLeavesTheScenePlaying) {
+    StageManager* manager = MakeManager(2);
+    StepFrames(1);
+    std::vector<double> fired;
+    Engine::Tweens::DelayedCall(1, NoteTime(fired));
+    GameObject* second = GameObject::Create("SecondManager");
+    second->AddComponent<StageManager>();
+    StepTo(2);
+    EXPECT_EQ(StageManager::Instance(), manager);
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_NE(SoundManager::Instance()->GetBGMByKey("bgm_hospital"), nullptr);
 }
 
 }  // namespace
