@@ -7,7 +7,8 @@ void AddAssetOptions(OptionParser& parser, AssetSettings& s) {
                     NonEmpty(s.settingsPath, "expected a file path"));
     parser.AddValue("--assets", "DIR", "the assets folder (default: the one next to the sources)",
                     NonEmpty(s.assetsDir, "expected a folder"));
-    parser.AddFlag("--check-assets", "check every scene and prefab file, print each fault, exit 1 on any",
+    parser.AddFlag("--check-assets",
+                   "check every file of the assets folder the game reads, print each fault, exit 1 on any",
                    [&s] { s.checkAssets = true; });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/assets/AssetChecker.h"
 #include "engine/content/SkeletonResources.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -116,6 +117,17 @@ void AddBackendOptions(OptionParser& parser, BackendSettings& s) {
                     "run --seconds N of virtual time, then draw that frame offscreen into a PNG (no display needed)",
                     NonEmpty(s.screenshotPath, "expected a file to write"));
     parser.AddFlag("--window", "open a window even where no display is named", [&s] { s.forceWindow = true; });
+}
+
+void AddInputScriptCheck() {
+    Engine::AddAssetFileKind(
+        {"input script", "input scripts",
+         [](const std::string& relative, const nlohmann::json*) { return relative.ends_with(".input"); },
+         [](const std::string& relative, const std::string& text) {
+             std::string error;
+             if (Engine::Headless::HeadlessInput::CheckScript(text, &error)) return std::vector<std::string>{};
+             return std::vector<std::string>{relative + ": " + error};
+         }});
 }
 
 int RunGame(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {

@@ -30,4 +30,7 @@ struct GameStart {
 // headless-timed and needs no display. Returns the program's exit code.
 int RunGame(const CoreSettings& core, const BackendSettings& backend, const GameStart& start);
 
+// Lets the asset checker read the play scripts (`*.input`) as --input reads them.
+void AddInputScriptCheck();
+
 }  // namespace App

@@ -1,7 +1,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/Options.h"
 
@@ -24,15 +26,27 @@ void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
     parser.AddFlag("--headless", "run without a window on the virtual clock", [&s] { s.headless = true; });
     parser.AddValue("--seconds", "N", "headless: run N virtual seconds, then exit",
                     [&s](const std::string& v, std::string& error) {
-                        if (!ParseNumber(v, s.seconds) || s.seconds < 0) {
-                            error = "expected a number of seconds >= 0";
+                        // NaN fails the range test too.
+                        double seconds = 0;
+                        if (!ParseNumber(v, seconds) || !(seconds >= 0 && seconds <= CoreSettings::MAX_SECONDS)) {
+                            error = "expected a number of seconds from 0 to " +
+                                    std::to_string(static_cast<int>(CoreSettings::MAX_SECONDS)) + ", got \"" + v + "\"";
                             return false;
                         }
+                        s.seconds = seconds;
                         return true;
                     });
     parser.AddValue("--scene", "NAME", "first scene to load", NonEmpty(s.scene, "expected a scene name"));
     parser.AddValue("--input", "FILE", "headless: replay timed pointer events (SECONDS press|move|release X Y)",
-                    NonEmpty(s.inputScript, "expected a file"));
+                    [&s](const std::string& v, std::string& error) {
+                        std::error_code ec;
+                        if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                            error = v.empty() ? "expected a file" : "expected a file, \"" + v + "\" is a folder";
+                            return false;
+                        }
+                        s.inputScript = v;
+                        return true;
+                    });
     parser.AddValue("--size", "WxH", "screen size in pixels (default 1280x720)",
                     [&s](const std::string& v, std::string& error) {
                         int w = 0, h = 0;

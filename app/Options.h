@@ -37,6 +37,8 @@ struct CoreSettings {
     bool headless = false;
     bool help = false;
     double seconds = -1;  // headless: run this much virtual time, then exit
+    // A day of play: far beyond any scripted run, and well inside a count of frames.
+    static constexpr double MAX_SECONDS = 86400;
     std::string scene;
     std::string inputScript;  // headless: timed pointer events to replay
     int width = 1280;

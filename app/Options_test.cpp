@@ -58,7 +58,7 @@ TEST(OptionsTest, ValuesReachTheirSettingsInBothSpellings) {
 struct RefusedCase {
     const char* name;
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
     friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -82,6 +82,17 @@ const RefusedCase REFUSED_CASES[] = {
     {"clock past any date",
      {"--wall-clock=99999999999999999999"},
      "--wall-clock: expected a whole number of milliseconds >= 0"},
+    {"seconds not a number",
+     {"--seconds", "nan"},
+     "--seconds: expected a number of seconds from 0 to 86400, got \"nan\""},
+    {"infinite seconds", {"--seconds=inf"}, "--seconds: expected a number of seconds from 0 to 86400, got \"inf\""},
+    {"seconds beyond a day",
+     {"--seconds", "1e12"},
+     "--seconds: expected a number of seconds from 0 to 86400, got \"1e12\""},
+    {"negative seconds", {"--seconds", "-1"}, "--seconds: expected a number of seconds from 0 to 86400, got \"-1\""},
+    {"input script that is a folder",
+     {"--input", HOSPITAL_ASSETS_DIR},
+     std::string("--input: expected a file, \"") + HOSPITAL_ASSETS_DIR + "\" is a folder"},
 };
 
 class OptionsRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -93,6 +104,7 @@ TEST_P(OptionsRefusedTest, ARefusedValueStopsTheParseAndLeavesTheSettingAlone) {
     EXPECT_FALSE(o.Parse(c.args, error));
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(o.core.scene.empty());
+    EXPECT_EQ(o.core.seconds, -1);
     EXPECT_TRUE(o.core.inputScript.empty());
     EXPECT_TRUE(o.assets.settingsPath.empty());
     EXPECT_TRUE(o.assets.assetsDir.empty());

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     }
 
     App::RegisterAllTypes();
+    App::AddInputScriptCheck();
     if (assets.checkAssets) return Engine::RunAssetCheck(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir, stdout);
 
     App::GameStart start;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Debug.h"
 
 namespace Engine {
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* ARCHIVE_MAGIC = "HOSPITAL-BUNDLE 1\n";
-
-std::optional<json> ParseJson(const std::string& text, std::string& error) {
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
-}
 
 // Reads the index's asset list; `archive` entries carry offset and size instead of a folder file.
 bool ReadIndex(const json& index, bool archive, std::string& name,
@@ -88,7 +80,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFolder(const std::string& fold
     auto text = ReadWholeFile((fs::path(folder) / "index.json").string());
     if (!text) return fail("no index.json");
     std::string error;
-    auto index = ParseJson(*text, error);
+    auto index = ParseJsonFile(*text, error);
     if (!index) return fail("index.json is not valid JSON (" + error + ")");
     auto bundle = std::make_shared<AssetBundle>();
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
@@ -104,38 +96,45 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFolder(const std::string& fold
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& file) {
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+        Debug::LogError("Asset bundle '" + file + "' couldn't be loaded: no such file.");
+        return nullptr;
+    }
+    return LoadFromMemory(std::move(*bytes), file);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, const std::string& source) {
     auto fail = [&](const std::string& why) {
-        Debug::LogError("Asset bundle '" + file + "' couldn't be loaded: " + why + ".");
+        Debug::LogError("Asset bundle '" + source + "' couldn't be loaded: " + why + ".");
         return nullptr;
     };
-    auto bytes = ReadWholeFile(file);
-    if (!bytes) return fail("no such file");
     const std::string magic = ARCHIVE_MAGIC;
-    if (bytes->compare(0, magic.size(), magic) != 0) return fail("not a bundle archive");
-    const size_t lengthEnd = bytes->find('\n', magic.size());
+    if (bytes.compare(0, magic.size(), magic) != 0) return fail("not a bundle archive");
+    const size_t lengthEnd = bytes.find('\n', magic.size());
     if (lengthEnd == std::string::npos) return fail("truncated header");
     size_t indexLength = 0;
     try {
-        indexLength = std::stoul(bytes->substr(magic.size(), lengthEnd - magic.size()));
+        indexLength = std::stoul(bytes.substr(magic.size(), lengthEnd - magic.size()));
     } catch (...) {
         return fail("bad header");
     }
     const size_t indexStart = lengthEnd + 1;
-    if (indexLength > bytes->size() - indexStart) return fail("truncated index");
+    if (indexLength > bytes.size() - indexStart) return fail("truncated index");
     std::string error;
-    auto index = ParseJson(bytes->substr(indexStart, indexLength), error);
+    auto index = ParseJsonFile(bytes.substr(indexStart, indexLength), error);
     if (!index) return fail("the index is not valid JSON (" + error + ")");
     auto bundle = std::make_shared<AssetBundle>();
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
     if (!ReadIndex(*index, true, bundle->_name, assets, error)) return fail(error);
     const size_t blob = indexStart + indexLength;
-    const size_t blobSize = bytes->size() - blob;
+    const size_t blobSize = bytes.size() - blob;
     for (auto& [name, kind, path, offset, size] : assets) {
         if (offset > blobSize || size > blobSize - offset) return fail("'" + name + "' lies past the end of the file");
         if (!bundle->_entries.emplace(std::make_pair(name, kind), Entry{path, {}, blob + offset, size}).second)
             return fail("'" + name + "' is listed twice as " + kind);
     }
-    bundle->_archive = std::move(*bytes);
+    bundle->_archive = std::move(bytes);
     return bundle;
 }
 
@@ -145,7 +144,7 @@ bool AssetBundle::WriteArchive(const std::string& folder, const std::string& fil
         error = "no index.json in '" + folder + "'";
         return false;
     }
-    auto index = ParseJson(*text, error);
+    auto index = ParseJsonFile(*text, error);
     std::string name;
     std::vector<std::tuple<std::string, std::string, std::string, size_t, size_t>> assets;
     if (!index || !ReadIndex(*index, false, name, assets, error)) return false;

@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<AssetBundle> Load(const std::string& path);
     static std::shared_ptr<AssetBundle> LoadFromFolder(const std::string& folder);
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& file);
+    // An archive's bytes, from wherever they came; `source` names them in the log.
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::string bytes, const std::string& source);
     // Packs a bundle folder into one archive file.
     static bool WriteArchive(const std::string& folder, const std::string& file, std::string& error);
 

@@ -91,6 +91,12 @@ TEST_F(AssetBundleTest, ABrokenBundleIsRefusedWithItsReason) {
              return (d / "b").string();
          },
          "index.json is not valid JSON"},
+        {"number out of range in the index",
+         [](const fs::path& d) {
+             Write(d / "b" / "index.json", R"({"name": "b", "assets": [], "version": 1e999})");
+             return (d / "b").string();
+         },
+         "index.json is not valid JSON (number overflow parsing '1e999')"},
         {"entry without a kind",
          [](const fs::path& d) {
              Write(d / "b" / "index.json", R"({"name": "b", "assets": [{"name": "x", "file": "x.txt"}]})");

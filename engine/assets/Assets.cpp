@@ -4,6 +4,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/EventBinding.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneFileSource.h"
@@ -35,12 +36,13 @@ void RegisterBuiltInLoaders() {
         });
     }
     Resources::RegisterLoader<DataAsset>("data", ".json", [](const ResourceData& d) -> std::shared_ptr<DataAsset> {
-        nlohmann::json data = nlohmann::json::parse(d.bytes, nullptr, false, true);
-        if (data.is_discarded()) {
-            Debug::LogError(d.file + ": not valid JSON.");
+        std::string error;
+        std::optional<nlohmann::json> data = ParseJsonFile(d.bytes, error);
+        if (!data) {
+            Debug::LogError(d.file + ": not valid JSON: " + error);
             return nullptr;
         }
-        return std::make_shared<DataAsset>(DataAsset{LastPathPart(d.path), std::move(data)});
+        return std::make_shared<DataAsset>(DataAsset{LastPathPart(d.path), std::move(*data)});
     });
 }
 

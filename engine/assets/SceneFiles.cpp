@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -31,18 +32,6 @@ FileState& F() {
     return f;
 }
 
-std::optional<json> Parse(const std::string& text, std::string& error) {
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::exception& e) {
-        error = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, ..." -> "parse error at line 3, ..."
-        if (const size_t close = error.find("] "); error.rfind("[json.", 0) == 0 && close != std::string::npos)
-            error = error.substr(close + 2);
-        return std::nullopt;
-    }
-}
-
 const Document& PrefabDocument(const std::string& path) {
     auto& cache = F().prefabs;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -50,7 +39,7 @@ const Document& PrefabDocument(const std::string& path) {
     auto text = Resources::ReadAssetFile(path + PREFAB_EXTENSION);
     if (!text) {
         d.error = "not found";
-    } else if (auto parsed = Parse(*text, d.error)) {
+    } else if (auto parsed = ParseJsonFile(*text, d.error)) {
         d.doc = std::make_shared<const json>(std::move(*parsed));
     } else {
         d.error = "not valid JSON: " + d.error;
@@ -515,7 +504,7 @@ CompiledFile Finish(std::shared_ptr<ScenePlan> plan, std::vector<std::string> er
 
 CompiledFile SceneFiles::CompileScene(const std::string& text, const std::string& file) {
     std::string error;
-    auto doc = Parse(text, error);
+    auto doc = ParseJsonFile(text, error);
     if (!doc) return {nullptr, {file + ": not valid JSON: " + error}};
     auto plan = std::make_shared<ScenePlan>();
     std::vector<std::string> errors;
@@ -525,7 +514,7 @@ CompiledFile SceneFiles::CompileScene(const std::string& text, const std::string
 
 CompiledFile SceneFiles::CompilePrefab(const std::string& text, const std::string& file) {
     std::string error;
-    auto doc = Parse(text, error);
+    auto doc = ParseJsonFile(text, error);
     if (!doc) return {nullptr, {file + ": not valid JSON: " + error}};
     auto plan = std::make_shared<ScenePlan>();
     std::vector<std::string> errors;

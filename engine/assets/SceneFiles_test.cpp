@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AssetsTest.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/ValueCodecs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -155,6 +156,14 @@ std::string With(const std::string& components) {
            R"(]}, {"name": "B", "components": [{"type": "Recorder"}]}, {"name": "B", "components": [{"type": "Mover"}]}, {"name": "C", "components": [{"type": "Recorder"}]}]})";
 }
 
+// A scene whose one object sits `levels` deep, each level the only child of the one above.
+std::string Nested(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
 const char* F = "Scenes/T.scene.json";
 
 TEST_F(SceneFilesTest, EachKindOfFaultIsReportedWithItsFileAndPlace) {
@@ -163,6 +172,10 @@ TEST_F(SceneFilesTest, EachKindOfFaultIsReportedWithItsFileAndPlace) {
          R"({"objects": [)",
          {"Scenes/T.scene.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal"}},
+        {"number out of range",
+         R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0]}}]})",
+         {"Scenes/T.scene.json: not valid JSON: number overflow parsing '1e999'"}},
+        {"nested 10,000 levels", Nested(10000), {"Scenes/T.scene.json: not valid JSON: nested deeper than 256 levels"}},
         {"not a scene", R"([1, 2])", {"Scenes/T.scene.json: a scene file holds {\"objects\": [...]}"}},
         {"unknown top key", R"({"objects": [], "objcts": []})", {"Scenes/T.scene.json: unknown key 'objcts'"}},
         {"object without a name",
@@ -285,6 +298,16 @@ TEST_F(SceneFilesTest, EachKindOfFaultIsReportedWithItsFileAndPlace) {
         EXPECT_EQ(compiled.plan, nullptr);
         EXPECT_EQ(compiled.errors, c.errors);
     }
+}
+
+TEST_F(SceneFilesTest, ObjectsNestedAsDeepAsTheFileMayNestStillLoad) {
+    // Each object level takes two levels of the file: its own object and its list of children.
+    const int deepest = (MAX_JSON_NESTING - 2) / 2;
+    CompiledFile compiled = SceneFiles::CompileScene(Nested(deepest), F);
+    EXPECT_TRUE(compiled.errors.empty()) << compiled.errors.front();
+    ASSERT_NE(compiled.plan, nullptr);
+    EXPECT_EQ(compiled.plan->nodes.size(), static_cast<size_t>(deepest));
+    EXPECT_FALSE(SceneFiles::CompileScene(Nested(deepest + 1), F).errors.empty());
 }
 
 TEST_F(SceneFilesTest, AFieldTypeWithoutACodecIsAFault) {

@@ -3,6 +3,7 @@
 #include "engine/assets/ValueCodecs.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ClipManifest.h"
+#include "engine/content/ContentChecks.h"
 #include "engine/content/Font.h"
 #include "engine/content/LookPainter.h"
 #include "engine/content/ModuleCodecs.h"
@@ -40,6 +41,7 @@ void InstallContent() {
         RegisterSkeletonResources();
         RegisterFontResources();
         RegisterRenderResources();
+        RegisterContentChecks();
 
         RegisterReset("content", [] {
             PlaceholderTable::Reset();

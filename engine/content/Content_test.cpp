@@ -62,10 +62,31 @@ TEST_F(ContentCheckTest, FixtureSceneUsesEveryEngineComponentType) {
     EXPECT_TRUE(missing.empty()) << "the fixture scene leaves out:" << Joined(missing);
 }
 
-TEST_F(ContentCheckTest, FixtureAssetsPassTheCheck) {
+TEST_F(ContentCheckTest, TheFixtureScenePassesAndEveryBrokenResourceFileIsFoundByItsOwnLoader) {
+    const char* const broken[] = {
+        "Materials/broken_float.material.json: floats._Blur: expected a number",
+        "Materials/broken_look.material.json: look: expected",
+        "Materials/broken_texture.material.json: textures._MainTex: texture 'Pictures/nowhere' not found",
+        "Meshes/broken_index.mesh.json: triangles: index 3 has no vertex",
+        "Texture 'Pictures/broken_picture.png': the bytes are not a PNG or JPEG picture",
+        "Pictures/broken_settings.sprite.json: pixelPerUnit: unknown key",
+        "Pictures/broken_shape.sprite.json: shape: expected \"rect\" or \"ellipse\"",
+        "Pictures/broken_size.sprite.json: size: must be above 0",
+        "Skeleton file \"Skeletons/broken_bones.json\": \"bones\" should be an array",
+        "Targets/broken_size.rendertexture.json: expected a width and a height above 0",
+        "placeholders.json: Pictures/broken_entry: colour: unknown key",
+    };
     const AssetCheckReport report = CheckAssets(FIXTURE_ASSETS);
     EXPECT_EQ(report.scenes, 1);
-    EXPECT_TRUE(report.faults.empty()) << Joined(report.faults);
+    EXPECT_EQ(report.others.at("skeleton"), 2);
+    for (const char* fault : broken) {
+        SCOPED_TRACE(fault);
+        EXPECT_EQ(std::count_if(report.faults.begin(), report.faults.end(),
+                                [&](const std::string& f) { return f.rfind(fault, 0) == 0; }),
+                  1)
+            << Joined(report.faults);
+    }
+    EXPECT_EQ(report.faults.size(), std::size(broken)) << "the good files pass:" << Joined(report.faults);
 }
 
 struct FaultCase {

@@ -1,6 +1,7 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace Engine {
 
@@ -31,6 +32,11 @@ void Debug::LogWarning(std::string_view text) { Write(ELogType::Warning, text); 
 void Debug::LogError(std::string_view text) { Write(ELogType::Error, text); }
 
 void Debug::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+
+Debug::Sink Debug::SwapSink(Sink sink) {
+    std::swap(CurrentSink(), sink);
+    return sink;
+}
 
 void Debug::Write(ELogType type, std::string_view text) {
     auto& sink = CurrentSink();

@@ -19,6 +19,8 @@ public:
 
     // Replaces where log lines go; an empty sink restores the default (stdout / stderr).
     static void SetSink(Sink sink);
+    // Puts `sink` in place and gives back the one it replaces (empty for the default).
+    static Sink SwapSink(Sink sink);
     static void Write(ELogType type, std::string_view text);
 };
 

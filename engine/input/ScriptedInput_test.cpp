@@ -349,6 +349,10 @@ const BadLineCase kBadLines[] = {
     {"UnknownKey", "\n\n1 key Banana", "input script line 3: \"key\" needs a key name"},
     {"ExtraWords", "1 pause now", "input script line 1: \"pause\" takes nothing more"},
     {"TimeAlone", "1", "input script line 1: no action after the time"},
+    {"TimeNotANumber", "1 press 1 2\nnan press 3 4\n3 release 3 4",
+     "input script line 2: expected a time in seconds, got \"nan\""},
+    {"TimeInfinite", "inf press 1 2", "input script line 1: expected a time in seconds, got \"inf\""},
+    {"CoordinateNotFinite", "1 press nan 2", "input script line 1: \"press\" needs X Y"},
 };
 
 class BadScriptLines : public ScriptedInputTest, public ::testing::WithParamInterface<BadLineCase> {};
@@ -367,10 +371,25 @@ TEST_P(BadScriptLines, LoadNothingAndSayWhichLine) {
 INSTANTIATE_TEST_SUITE_P(Input, BadScriptLines, ::testing::ValuesIn(kBadLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScriptedInputTest, AMissingScriptFileIsAnError) {
+struct BadFileCase {
+    const char* name;
+    std::string path;
     std::string error;
-    EXPECT_FALSE(HeadlessInput::LoadScriptFile("/nonexistent/first_run.input", &error));
-    EXPECT_EQ(error, "input script: cannot read \"/nonexistent/first_run.input\"");
+    friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST_F(ScriptedInputTest, AScriptFileThatCannotBeReadIsAnError) {
+    const std::string folder = ::testing::TempDir();
+    const BadFileCase cases[] = {
+        {"missing", "/nonexistent/first_run.input", "input script: cannot read \"/nonexistent/first_run.input\""},
+        {"a folder", folder, "input script: \"" + folder + "\" is a folder, not a script"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(HeadlessInput::LoadScriptFile(c.path, &error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct CurlTransport::Transfer {
     std::string upload;  // curl reads the POST body from here until the transfer ends
     std::string received;
     std::string statusLine;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -27,8 +28,14 @@ namespace {
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<CurlTransport::Transfer*>(user)->received.append(data, size * count);
-    return size * count;
+    auto* t = static_cast<CurlTransport::Transfer*>(user);
+    const size_t n = size * count;
+    if (n > CurlTransport::MAX_REPLY_BYTES - t->received.size()) {
+        t->tooLarge = true;
+        return 0;  // curl ends the transfer
+    }
+    t->received.append(data, n);
+    return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -157,6 +164,8 @@ void CurlTransport::Poll(double waitSeconds, std::vector<WebTransferResult>& fin
             r.status = status;
             r.statusLine = std::move(t->statusLine);
             r.body = std::move(t->received);
+        } else if (t->tooLarge) {
+            r.error = "reply larger than " + std::to_string(MAX_REPLY_BYTES) + " bytes";
         } else {
             r.error = ErrorText(code, t->errorText);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace Engine {
 class CurlTransport : public IWebTransport {
 public:
     static constexpr long MAX_REDIRECTS = 10;
+    // Far above any reply of the maker's service or any picture it names; a reply that grows
+    // past it ends as a connection error instead of taking the memory of the game.
+    static constexpr size_t MAX_REPLY_BYTES = 32 * 1024 * 1024;
 
     CurlTransport();
     ~CurlTransport() override;

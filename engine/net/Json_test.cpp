@@ -222,6 +222,8 @@ const RejectCase REJECT_CASES[] = {
     {"text that is no boolean", R"({"catalogue":{"stats":{"rare":"yes"}}})",
      "catalogue.stats.rare: expected a boolean, got text \"yes\""},
     {"invalid UTF-8", "{\"status\":\"\xC3\x28\"}", "not valid JSON: parse error"},
+    {"a number out of range", R"({"catalogue":{"stats":{"copies":1e999}}})",
+     "not valid JSON: number overflow parsing '1e999'"},
 };
 
 class JsonRejectTest : public ::testing::TestWithParam<RejectCase> {};

@@ -30,19 +30,48 @@ struct SkeletonEvent {
 
 enum class ECurveType : uint8_t { Linear, Stepped, Bezier };
 
+// One Bézier segment of one value, prepared at load so that evaluating it costs a table lookup
+// and about one Newton step instead of a full solve of the cubic: the segment's time as a cubic
+// in the curve parameter (relative to its first key), the parameter at even steps of time for a
+// first guess, and the value as a cubic.
+struct BezierSegment {
+    static constexpr int STEPS = 32;
+    float t0 = 0;
+    float stepsPerSecond = 0;               // STEPS over the segment's length
+    double x1 = 0, x2 = 0, x3 = 0;          // time - t0 = ((x3 s + x2) s + x1) s
+    double v0 = 0, v1 = 0, v2 = 0, v3 = 0;  // value = ((v3 s + v2) s + v1) s + v0
+    float s[STEPS + 1] = {};                // the curve parameter at t0 + k / stepsPerSecond
+    // Bit k: between steps k and k + 1 the curve bends too sharply for a single Newton step
+    // (handles on the keys make its time stand still at an end), so it is solved to the end.
+    std::uint32_t bentSteps = 0;
+    bool sameTimeAsPrevious = false;  // the previous value's time handles: one solve serves both
+
+    // The curve parameter at `time` (within the segment), close to the exact one.
+    inline double Parameter(float time) const;
+    float ValueAt(double p) const { return static_cast<float>(((v3 * p + v2) * p + v1) * p + v0); }
+};
+
 // Keys of one or more numbers over time, with a curve per segment (from a key to the next). Bézier
 // handles are kept in absolute time and value, so both file layouts evaluate alike.
 struct CurveTimeline {
     int valueCount = 1;
     std::vector<float> times;
-    std::vector<float> values;       // times.size() * valueCount
-    std::vector<ECurveType> curves;  // one per key; the last key's is unused
-    std::vector<float> beziers;      // per key and value: cx1, cy1, cx2, cy2
+    std::vector<float> values;            // times.size() * valueCount
+    std::vector<ECurveType> curves;       // one per key; the last key's is unused
+    std::vector<float> beziers;           // per key and value: cx1, cy1, cx2, cy2
+    std::vector<BezierSegment> segments;  // per key and value, built from the above by Prepare
 
+    // Builds `segments`; the loader calls it once the keys are in. Until then Bézier segments are
+    // solved exactly on every evaluation.
+    void Prepare();
     // Writes the values at `time` into out[0..valueCount). False (and nothing written) before
     // the first key: the caller falls back to the setup pose.
     bool Evaluate(float time, float* out) const;
 };
+
+// The curve parameter at which a cubic Bézier's time, from t0 through the handles cx1 and cx2 to t1,
+// reaches `time`, solved to double precision. The handles must lie within [t0, t1].
+double SolveBezierTime(double t0, double cx1, double cx2, double t1, double time);
 
 // Which property of a bone a bone timeline drives.
 enum class EBoneProperty : uint8_t {

@@ -24,9 +24,15 @@ void Bone::SetToSetupPose() {
 
 void Bone::UpdateWorldTransform() {
     const float rx = (rotation + shearX) * Mathf::Deg2Rad;
-    const float ry = (rotation + 90.0f + shearY) * Mathf::Deg2Rad;
-    const float la = std::cos(rx) * scaleX, lb = std::cos(ry) * scaleY;
-    const float lc = std::sin(rx) * scaleX, ld = std::sin(ry) * scaleY;
+    const float cx = std::cos(rx), sx = std::sin(rx);
+    float cy = -sx, sy = cx;  // without shear the y axis is the x axis turned a quarter
+    if (shearY != shearX) {
+        const float ry = (rotation + 90.0f + shearY) * Mathf::Deg2Rad;
+        cy = std::cos(ry);
+        sy = std::sin(ry);
+    }
+    const float la = cx * scaleX, lb = cy * scaleY;
+    const float lc = sx * scaleX, ld = sy * scaleY;
     const Skeleton& sk = *_skeleton;
 
     if (_parent == nullptr) {

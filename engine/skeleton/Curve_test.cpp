@@ -1,7 +1,9 @@
 // Interpolation between keys, read from both file layouts and applied to a skeleton.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -158,6 +160,73 @@ TEST(Curves, BothLayoutsOfTheDoctorPoseAlike) {
     // And the idle sway really eases: a quarter of the way in time is less than a quarter of the way.
     v4->FindAnimation("idle")->Apply(a, 0.125f);
     EXPECT_NEAR(a.bones()[1].rotation, 10.0f * 0.15625f, 1e-3);
+}
+
+// The exact pose a Bézier key gives at `t`: the curve parameter found by halving in double
+// precision to the last bit, then the value at it.
+double ExactBezier(double t0, double v0, double cx1, double cy1, double cx2, double cy2, double t1, double v1,
+                   double t) {
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (Cubic(t0, cx1, cx2, t1, mid) < t ? lo : hi) = mid;
+    }
+    return Cubic(v0, cy1, cy2, v1, 0.5 * (lo + hi));
+}
+
+struct BezierBoundCase {
+    const char* name;
+    const char* property;  // "rotate" (degrees) or "translate" (units, x only)
+    float t0, v0, cx1, cy1, cx2, cy2, t1, v1;
+    friend void PrintTo(const BezierBoundCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST(Curves, BezierPosesStayWithinAThousandthOfTheExactSolve) {
+    const BezierBoundCase cases[] = {
+        // Handles a quarter of the way from each key, flat: the editor's ease in and out.
+        {"editor_ease", "rotate", 0, 0, 0.25f, 0, 0.75f, 90, 1, 90},
+        {"full_turn", "rotate", 0, 0, 0.3f, 0, 0.7f, 360, 1, 360},
+        {"late_short_segment", "rotate", 9.5f, 10, 9.505f, 10, 9.525f, 80, 9.5333f, 80},
+        {"time_standing_still_at_the_start", "rotate", 0, 0, 0, 120, 0.6f, 300, 1, 360},
+        {"time_standing_still_at_both_ends", "rotate", 0, -45, 0, -45, 2, 135, 2, 135},
+        {"time_handles_crossing", "rotate", 0, 0, 0.9f, 30, 0.1f, 60, 1, 90},
+        {"time_linear_in_the_parameter", "rotate", 0.5f, 5, 0.8333333f, 25, 1.1666667f, -15, 1.5f, 5},
+        {"overshooting_values", "translate", 0, 0, 0.25f, 150, 0.75f, 150, 1, 100},
+        {"large_pixel_move", "translate", 1, -480, 1.2f, -480, 1.9f, 520, 2, 520},
+        {"one_millisecond", "translate", 3, 1, 3.0002f, 1.5f, 3.0007f, 2.5f, 3.001f, 3},
+        {"slow_drift", "translate", 0, 0, 2, 0.5f, 6, 1.5f, 8, 2},
+    };
+    for (const BezierBoundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool rotate = std::string(c.property) == "rotate";
+        const std::string value = rotate ? "\"value\": " : "\"x\": ";
+        char keys[512];
+        std::snprintf(
+            keys, sizeof keys,
+            R"([ { "time": %.9g, %s%.9g, "curve": [ %.9g, %.9g, %.9g, %.9g%s ] }, { "time": %.9g, %s%.9g } ])", c.t0,
+            value.c_str(), c.v0, c.cx1, c.cy1, c.cx2, c.cy2, rotate ? "" : ", 0, 0, 1, 0", c.t1, value.c_str(), c.v1);
+        const std::string text = std::string(R"({ "skeleton": { "spine": "4.1.24" }, "bones": [ { "name": "b" } ],)") +
+                                 R"("animations": { "a": { "bones": { "b": { ")" + c.property + "\": " + keys +
+                                 " } } } } }";
+        SkeletonLoadResult r = SkeletonJson::ReadText(text, "bound.json");
+        ASSERT_TRUE(r) << r.error;
+        Skeleton sk(r.data);
+        const Animation* a = r.data->FindAnimation("a");
+        double worst = 0;
+        constexpr int SAMPLES = 4000;
+        for (int i = 0; i <= SAMPLES; ++i) {
+            // Frame times land anywhere: the ends and the first and last moments too.
+            const float t = i == 1 ? std::nextafter(c.t0, c.t1)
+                                   : (i == SAMPLES - 1 ? std::nextafter(c.t1, c.t0)
+                                                       : c.t0 + (c.t1 - c.t0) * static_cast<float>(i) / SAMPLES);
+            a->Apply(sk, t);
+            const double got = rotate ? sk.bones()[0].rotation : sk.bones()[0].x;
+            const double exact = ExactBezier(c.t0, c.v0, c.cx1, c.cy1, c.cx2, c.cy2, c.t1, c.v1, t);
+            worst = std::max(worst, std::fabs(got - exact));
+        }
+        EXPECT_LE(worst, 1e-3);
+        RecordProperty(c.name, std::to_string(worst));
+    }
 }
 
 }  // namespace

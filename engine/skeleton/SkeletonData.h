@@ -83,6 +83,9 @@ struct SkeletonData {
     const SkinData* defaultSkin = nullptr;
     std::vector<std::unique_ptr<EventData>> events;
     std::vector<std::unique_ptr<Animation>> animations;
+    // The constraints the file holds that the runtime does not apply, by kind and name (for
+    // example `ik "aim"; physics "hair", "tail"`); empty when there are none.
+    std::string unappliedConstraints;
 
     // Lookups by name; none when absent (no warning: callers decide what a miss means).
     int FindBoneIndex(std::string_view boneName) const;

@@ -19,6 +19,7 @@ void WriteSkeletonInfo(const SkeletonData& data, std::ostream& out) {
     }
     for (const auto& e : data.events) out << "event " << e->name << '\n';
     for (const auto& a : data.animations) out << "animation " << a->name << ' ' << ToString(a->duration) << '\n';
+    if (!data.unappliedConstraints.empty()) out << "unapplied " << data.unappliedConstraints << '\n';
 }
 
 }  // namespace Engine

@@ -13,6 +13,7 @@ namespace Engine {
 //   skin NAME ATTACHMENTS     (how many attachments it holds)
 //   event NAME
 //   animation NAME DURATION   (seconds)
+//   unapplied CONSTRAINTS     (those the runtime does not apply, by kind and name; only when any)
 void WriteSkeletonInfo(const SkeletonData& data, std::ostream& out);
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 // skeleton-info FILE: what a skeleton file holds, or why it cannot be read (exit 1).
 #include <iostream>
 
+#include "engine/core/Debug.h"
 #include "engine/skeleton/SkeletonInfo.h"
 #include "engine/skeleton/SkeletonJson.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: skeleton-info FILE\n";
         return 2;
     }
+    // The listing says all the loader would log (its warning is the "unapplied" line).
+    Engine::Debug::SetSink([](Engine::ELogType, std::string_view) {});
     const Engine::SkeletonLoadResult result = Engine::SkeletonJson::ReadFile(argv[1]);
     if (!result) {
         std::cerr << result.error << '\n';

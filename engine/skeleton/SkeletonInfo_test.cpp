@@ -59,6 +59,13 @@ TEST(SkeletonInfo, ListsEverythingInTheFileOneLineEach) {
               "animation talk 0.8\n");
 }
 
+TEST(SkeletonInfo, NamesTheConstraintsTheRuntimeDoesNotApply) {
+    const ToolRun run = RunTool(std::string(SKELETON_TESTDATA) + "/constraints.json");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("animation kick 0.5\nunapplied ik \"leg\"; physics \"sway\"\n"), std::string::npos)
+        << run.output;
+}
+
 TEST(SkeletonInfo, BrokenFileGivesTheLoadersErrorAndFails) {
     const std::string file = std::string(SKELETON_TESTDATA) + "/broken_unknown_event.json";
     const ToolRun run = RunTool(file);

@@ -4,112 +4,168 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
+#include "engine/core/Debug.h"
 #include "engine/math/ColorUtility.h"
+#include "engine/skeleton/JsonTree.h"
 
 namespace Engine {
 
 namespace {
 
-// Ordered, so bones, skins and animations list in file order.
-using Json = nlohmann::ordered_json;
+using Json = JsonTree::Value;
+
+// Where in the file a value sits, as a chain of parts (`animation "a"`, `bone "root"`, `rotate`,
+// `key 1`) that lives on the reader's stack and is spelt out only when something there is wrong.
+class Where {
+public:
+    Where() = default;
+    // `label "name"`, after the outer parts and a comma.
+    static Where Named(const Where& outer, const char* label, std::string_view name) {
+        return Where(&outer, EKind::Named, label, name, 0);
+    }
+    // The text as it stands (a timeline's kind), after a comma.
+    static Where Plain(const Where& outer, std::string_view text) { return Where(&outer, EKind::Plain, "", text, 0); }
+    // `key N`, after the outer parts and a space.
+    static Where Key(const Where& outer, size_t index) { return Where(&outer, EKind::Key, "", {}, index); }
+    // `list[N]`, on its own.
+    static Where Item(const char* list, size_t index) { return Where(nullptr, EKind::Item, list, {}, index); }
+
+    std::string str() const {
+        std::string out = _outer != nullptr ? _outer->str() : std::string();
+        switch (_kind) {
+            case EKind::Top:
+                break;
+            case EKind::Named:
+                out += (out.empty() ? "" : ", ") + std::string(_label) + " \"" + std::string(_name) + "\"";
+                break;
+            case EKind::Plain:
+                out += (out.empty() ? "" : ", ") + std::string(_name);
+                break;
+            case EKind::Key:
+                out += " key " + std::to_string(_index);
+                break;
+            case EKind::Item:
+                out += std::string(_label) + "[" + std::to_string(_index) + "]";
+                break;
+        }
+        return out;
+    }
+
+private:
+    enum class EKind : uint8_t { Top, Named, Plain, Key, Item };
+    Where(const Where* outer, EKind kind, const char* label, std::string_view name, size_t index)
+        : _outer(outer), _kind(kind), _label(label), _name(name), _index(index) {}
+
+    const Where* _outer = nullptr;
+    EKind _kind = EKind::Top;
+    const char* _label = "";
+    std::string_view _name;
+    size_t _index = 0;
+};
+
+const Where TOP;
 
 // Thrown inside the reader only; ReadText turns it into a result.
 struct LoadFailure {
     std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw LoadFailure{where.empty() ? what : where + ": " + what};
+[[noreturn]] void Fail(const Where& where, const std::string& what) {
+    const std::string at = where.str();
+    throw LoadFailure{at.empty() ? what : at + ": " + what};
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-const Json* Member(const Json& obj, const char* key) {
-    if (!obj.is_object()) return nullptr;
-    auto it = obj.find(key);
-    return (it == obj.end() || it->is_null()) ? nullptr : &*it;
+Json Member(Json obj, std::string_view key) {
+    Json v = obj.Member(key);
+    return (v && v.IsNull()) ? Json() : v;
 }
 
-void ExpectObject(const Json& j, const std::string& where) {
-    if (!j.is_object()) Fail(where, std::string("expected an object, got ") + j.type_name());
+void ExpectObject(Json j, const Where& where) {
+    if (!j.IsObject()) Fail(where, std::string("expected an object, got ") + j.TypeName());
 }
 
-float Number(const Json& obj, const char* key, float fallback, const std::string& where) {
-    const Json* v = Member(obj, key);
-    if (v == nullptr) return fallback;
-    if (!v->is_number()) Fail(where, Quoted(key) + " should be a number, got " + v->type_name());
-    return v->get<float>();
+// A float of the file; one beyond what a float holds is a fault of the file, never an infinity.
+float ToFloat(double value, const Where& where, std::string_view key) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) Fail(where, Quoted(key) + " is out of range");
+    return static_cast<float>(value);
+}
+
+float Number(Json obj, std::string_view key, float fallback, const Where& where) {
+    const Json v = Member(obj, key);
+    if (!v) return fallback;
+    if (!v.IsNumber()) Fail(where, Quoted(key) + " should be a number, got " + v.TypeName());
+    return ToFloat(v.Number(), where, key);
 }
 
 // A count or index from the file; one an int cannot hold is a fault of the file.
-int WholeNumber(double value, const std::string& where, const std::string& what) {
+int WholeNumber(double value, const Where& where, const std::string& what) {
     if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
         Fail(where, what + " is out of range");
     return static_cast<int>(value);
 }
 
-int Integer(const Json& obj, const char* key, int fallback, const std::string& where) {
-    const Json* v = Member(obj, key);
-    if (v == nullptr) return fallback;
-    if (!v->is_number()) Fail(where, Quoted(key) + " should be a number, got " + v->type_name());
-    return WholeNumber(v->get<double>(), where, Quoted(key));
+int Integer(Json obj, std::string_view key, int fallback, const Where& where) {
+    const Json v = Member(obj, key);
+    if (!v) return fallback;
+    if (!v.IsNumber()) Fail(where, Quoted(key) + " should be a number, got " + v.TypeName());
+    return WholeNumber(v.Number(), where, Quoted(key));
 }
 
-std::string Text(const Json& obj, const char* key, const std::string& fallback, const std::string& where) {
-    const Json* v = Member(obj, key);
-    if (v == nullptr) return fallback;
-    if (!v->is_string()) Fail(where, Quoted(key) + " should be a string, got " + v->type_name());
-    return v->get<std::string>();
+std::string_view Text(Json obj, std::string_view key, std::string_view fallback, const Where& where) {
+    const Json v = Member(obj, key);
+    if (!v) return fallback;
+    if (!v.IsString()) Fail(where, Quoted(key) + " should be a string, got " + v.TypeName());
+    return v.Text();
 }
 
-std::string RequiredText(const Json& obj, const char* key, const std::string& where) {
-    if (Member(obj, key) == nullptr) Fail(where, "missing " + Quoted(key));
+std::string_view RequiredText(Json obj, std::string_view key, const Where& where) {
+    if (!Member(obj, key)) Fail(where, "missing " + Quoted(key));
     return Text(obj, key, "", where);
 }
 
-const Json* ObjectMember(const Json& obj, const char* key, const std::string& where) {
-    const Json* v = Member(obj, key);
-    if (v != nullptr && !v->is_object())
-        Fail(where, Quoted(key) + " should be an object, got " + std::string(v->type_name()));
+Json ObjectMember(Json obj, std::string_view key, const Where& where) {
+    const Json v = Member(obj, key);
+    if (v && !v.IsObject()) Fail(where, Quoted(key) + " should be an object, got " + v.TypeName());
     return v;
 }
 
-const Json* ArrayMember(const Json& obj, const char* key, const std::string& where) {
-    const Json* v = Member(obj, key);
-    if (v != nullptr && !v->is_array())
-        Fail(where, Quoted(key) + " should be an array, got " + std::string(v->type_name()));
+Json ArrayMember(Json obj, std::string_view key, const Where& where) {
+    const Json v = Member(obj, key);
+    if (v && !v.IsArray()) Fail(where, Quoted(key) + " should be an array, got " + v.TypeName());
     return v;
 }
 
-std::vector<float> Numbers(const Json& obj, const char* key, const std::string& where) {
+std::vector<float> Numbers(Json obj, std::string_view key, const Where& where) {
     std::vector<float> out;
-    const Json* arr = ArrayMember(obj, key, where);
-    if (arr == nullptr) return out;
-    out.reserve(arr->size());
-    for (const Json& v : *arr) {
-        if (!v.is_number()) Fail(where, Quoted(key) + " should hold numbers, found " + std::string(v.type_name()));
-        out.push_back(v.get<float>());
+    const Json arr = ArrayMember(obj, key, where);
+    if (!arr) return out;
+    out.reserve(arr.size());
+    for (Json v : arr) {
+        if (!v.IsNumber()) Fail(where, Quoted(key) + " should hold numbers, found " + v.TypeName());
+        out.push_back(ToFloat(v.Number(), where, key));
     }
     return out;
 }
 
 // "RRGGBBAA" or "RRGGBB" (alpha 1), without the '#' of the HTML form.
-Color ParseColor(const std::string& hex, const std::string& where) {
+Color ParseColor(std::string_view hex, const Where& where) {
     Color color;
-    if ((hex.size() != 8 && hex.size() != 6) || !ColorUtility::TryParseHtmlString("#" + hex, color))
+    if ((hex.size() != 8 && hex.size() != 6) || !ColorUtility::TryParseHtmlString("#" + std::string(hex), color))
         Fail(where, "expected a colour \"RRGGBBAA\", got " + Quoted(hex));
     return color;
 }
 
-Color ColorMember(const Json& obj, const char* key, const Color& fallback, const std::string& where) {
-    if (Member(obj, key) == nullptr) return fallback;
+Color ColorMember(Json obj, std::string_view key, const Color& fallback, const Where& where) {
+    if (!Member(obj, key)) return fallback;
     return ParseColor(Text(obj, key, "", where), where);
 }
 
-EBoneInherit ParseInherit(const std::string& s) {
+EBoneInherit ParseInherit(std::string_view s) {
     if (s == "onlyTranslation") return EBoneInherit::OnlyTranslation;
     if (s == "noRotationOrReflection") return EBoneInherit::NoRotationOrReflection;
     if (s == "noScale") return EBoneInherit::NoScale;
@@ -117,14 +173,14 @@ EBoneInherit ParseInherit(const std::string& s) {
     return EBoneInherit::Normal;
 }
 
-EBlendMode ParseBlend(const std::string& s) {
+EBlendMode ParseBlend(std::string_view s) {
     if (s == "additive") return EBlendMode::Additive;
     if (s == "multiply") return EBlendMode::Multiply;
     if (s == "screen") return EBlendMode::Screen;
     return EBlendMode::Normal;
 }
 
-EAttachmentType ParseAttachmentType(const std::string& s) {
+EAttachmentType ParseAttachmentType(std::string_view s) {
     if (s == "region") return EAttachmentType::Region;
     if (s == "mesh") return EAttachmentType::Mesh;
     if (s == "linkedmesh") return EAttachmentType::LinkedMesh;
@@ -161,52 +217,69 @@ struct ValueLayout {
     const char* colorKey = "color";
 };
 
+// Names to indices while reading: files with many bones and slots refer to them by name
+// everywhere, so every lookup must cost the same however many there are.
+using NameIndex = std::unordered_map<std::string_view, int>;
+
+int Find(const NameIndex& index, std::string_view name) {
+    const auto it = index.find(name);
+    return it != index.end() ? it->second : -1;
+}
+
+// The constraint kinds of the export that the runtime reads past.
+constexpr const char* UNAPPLIED_KINDS[] = {"ik", "transform", "path", "physics"};
+
 class Reader {
 public:
     Reader(std::string_view file, float scale) : _scale(scale) { _data->name = StemOf(file); }
 
-    std::shared_ptr<SkeletonData> Read(const Json& root) {
-        if (!root.is_object()) Fail("", std::string("expected a JSON object at the top, got ") + root.type_name());
+    std::shared_ptr<SkeletonData> Read(Json root) {
+        if (!root.IsObject()) Fail(TOP, std::string("expected a JSON object at the top, got ") + root.TypeName());
         ReadHeader(root);
         ReadBones(root);
         ReadSlots(root);
         ReadSkins(root);
         ReadEvents(root);
         ReadAnimations(root);
+        ReadUnappliedConstraints(root);
         return _data;
     }
 
 private:
-    void ReadHeader(const Json& root) {
-        const Json* sk = ObjectMember(root, "skeleton", "");
-        if (sk == nullptr) return;
-        _data->version = Text(*sk, "spine", "", "skeleton");
-        _data->hash = Text(*sk, "hash", "", "skeleton");
-        _data->x = Number(*sk, "x", 0, "skeleton") * _scale;
-        _data->y = Number(*sk, "y", 0, "skeleton") * _scale;
-        _data->width = Number(*sk, "width", 0, "skeleton") * _scale;
-        _data->height = Number(*sk, "height", 0, "skeleton") * _scale;
+    void ReadHeader(Json root) {
+        const Json sk = ObjectMember(root, "skeleton", TOP);
+        if (!sk) return;
+        const Where where = Where::Plain(TOP, "skeleton");
+        _data->version = Text(sk, "spine", "", where);
+        _data->hash = Text(sk, "hash", "", where);
+        _data->x = Number(sk, "x", 0, where) * _scale;
+        _data->y = Number(sk, "y", 0, where) * _scale;
+        _data->width = Number(sk, "width", 0, where) * _scale;
+        _data->height = Number(sk, "height", 0, where) * _scale;
         if (!_data->version.empty() && _data->version[0] >= '0' && _data->version[0] <= '9')
             _major = std::atoi(_data->version.c_str());
     }
 
-    void ReadBones(const Json& root) {
-        const Json* bones = ArrayMember(root, "bones", "");
-        if (bones == nullptr) return;
-        for (size_t i = 0; i < bones->size(); ++i) {
-            const Json& b = (*bones)[i];
-            std::string where = "bones[" + std::to_string(i) + "]";
-            ExpectObject(b, where);
+    void ReadBones(Json root) {
+        const Json bones = ArrayMember(root, "bones", TOP);
+        if (!bones) return;
+        _data->bones.reserve(bones.size());
+        _bones.reserve(bones.size());
+        size_t i = 0;
+        for (Json b : bones) {
+            const Where item = Where::Item("bones", i++);
+            ExpectObject(b, item);
             BoneData bd;
-            bd.name = RequiredText(b, "name", where);
-            where = "bone " + Quoted(bd.name);
-            if (_data->FindBoneIndex(bd.name) >= 0) Fail(where, "a second bone with this name");
+            const std::string_view name = RequiredText(b, "name", item);
+            bd.name = name;
+            const Where where = Where::Named(TOP, "bone", name);
             bd.index = static_cast<int>(_data->bones.size());
-            const std::string parent = Text(b, "parent", "", where);
+            if (!_bones.emplace(name, bd.index).second) Fail(where, "a second bone with this name");
+            const std::string_view parent = Text(b, "parent", "", where);
             if (!parent.empty()) {
                 // Parents come first in the file, so a parent not seen yet is missing.
-                bd.parent = _data->FindBoneIndex(parent);
-                if (bd.parent < 0) Fail(where, "parent bone " + Quoted(parent) + " not found");
+                bd.parent = Find(_bones, parent);
+                if (bd.parent < 0 || bd.parent == bd.index) Fail(where, "parent bone " + Quoted(parent) + " not found");
             }
             bd.length = Number(b, "length", 0, where) * _scale;
             bd.x = Number(b, "x", 0, where) * _scale;
@@ -221,20 +294,23 @@ private:
         }
     }
 
-    void ReadSlots(const Json& root) {
-        const Json* slots = ArrayMember(root, "slots", "");
-        if (slots == nullptr) return;
-        for (size_t i = 0; i < slots->size(); ++i) {
-            const Json& s = (*slots)[i];
-            std::string where = "slots[" + std::to_string(i) + "]";
-            ExpectObject(s, where);
+    void ReadSlots(Json root) {
+        const Json slots = ArrayMember(root, "slots", TOP);
+        if (!slots) return;
+        _data->slots.reserve(slots.size());
+        _slots.reserve(slots.size());
+        size_t i = 0;
+        for (Json s : slots) {
+            const Where item = Where::Item("slots", i++);
+            ExpectObject(s, item);
             SlotData sd;
-            sd.name = RequiredText(s, "name", where);
-            where = "slot " + Quoted(sd.name);
-            if (_data->FindSlotIndex(sd.name) >= 0) Fail(where, "a second slot with this name");
+            const std::string_view name = RequiredText(s, "name", item);
+            sd.name = name;
+            const Where where = Where::Named(TOP, "slot", name);
             sd.index = static_cast<int>(_data->slots.size());
-            const std::string bone = RequiredText(s, "bone", where);
-            sd.bone = _data->FindBoneIndex(bone);
+            if (!_slots.emplace(name, sd.index).second) Fail(where, "a second slot with this name");
+            const std::string_view bone = RequiredText(s, "bone", where);
+            sd.bone = Find(_bones, bone);
             if (sd.bone < 0) Fail(where, "bone " + Quoted(bone) + " not found");
             sd.color = ColorMember(s, "color", Color::white, where);
             sd.attachmentName = Text(s, "attachment", "", where);
@@ -243,56 +319,57 @@ private:
         }
     }
 
-    void ReadSkins(const Json& root) {
-        const Json* skins = Member(root, "skins");
-        if (skins == nullptr) return;
-        if (skins->is_array()) {
-            for (size_t i = 0; i < skins->size(); ++i) {
-                const Json& s = (*skins)[i];
-                const std::string where = "skins[" + std::to_string(i) + "]";
-                ExpectObject(s, where);
-                const std::string name = RequiredText(s, "name", where);
-                const Json* atts = ObjectMember(s, "attachments", "skin " + Quoted(name));
+    void ReadSkins(Json root) {
+        const Json skins = Member(root, "skins");
+        if (!skins) return;
+        if (skins.IsArray()) {
+            size_t i = 0;
+            for (Json s : skins) {
+                const Where item = Where::Item("skins", i++);
+                ExpectObject(s, item);
+                const std::string_view name = RequiredText(s, "name", item);
+                const Json atts = ObjectMember(s, "attachments", Where::Named(TOP, "skin", name));
                 AddSkin(name, atts);
             }
-        } else if (skins->is_object()) {
+        } else if (skins.IsObject()) {
             // The older layout: skin name -> slots.
-            for (auto it = skins->begin(); it != skins->end(); ++it) {
-                ExpectObject(it.value(), "skin " + Quoted(it.key()));
-                AddSkin(it.key(), &it.value());
+            for (Json s : skins) {
+                ExpectObject(s, Where::Named(TOP, "skin", s.Key()));
+                AddSkin(s.Key(), s);
             }
         } else {
-            Fail("", std::string("\"skins\" should be an array, got ") + skins->type_name());
+            Fail(TOP, std::string("\"skins\" should be an array, got ") + skins.TypeName());
         }
         for (auto& skin : _data->skins)
             if (skin->name == "default") _data->defaultSkin = skin.get();
         ResolveLinkedMeshes();
     }
 
-    void AddSkin(const std::string& name, const Json* slots) {
-        const std::string where = "skin " + Quoted(name);
-        if (_data->FindSkin(name) != nullptr) Fail(where, "a second skin with this name");
+    void AddSkin(std::string_view name, Json slots) {
+        const Where where = Where::Named(TOP, "skin", name);
+        if (!_skins.emplace(name, static_cast<int>(_data->skins.size())).second)
+            Fail(where, "a second skin with this name");
         auto skin = std::make_unique<SkinData>();
         skin->name = name;
         skin->attachments.resize(_data->slots.size());
-        if (slots != nullptr) {
-            for (auto s = slots->begin(); s != slots->end(); ++s) {
-                const std::string slotWhere = where + ", slot " + Quoted(s.key());
-                const int slotIndex = _data->FindSlotIndex(s.key());
+        if (slots) {
+            for (Json s : slots) {
+                const Where slotWhere = Where::Named(where, "slot", s.Key());
+                const int slotIndex = Find(_slots, s.Key());
                 if (slotIndex < 0) Fail(slotWhere, "slot not found");
-                ExpectObject(s.value(), slotWhere);
-                for (auto a = s.value().begin(); a != s.value().end(); ++a) {
-                    const std::string attWhere = slotWhere + ", attachment " + Quoted(a.key());
-                    ExpectObject(a.value(), attWhere);
-                    skin->attachments[static_cast<size_t>(slotIndex)][a.key()] =
-                        ReadAttachment(a.key(), a.value(), attWhere);
+                ExpectObject(s, slotWhere);
+                auto& bySlot = skin->attachments[static_cast<size_t>(slotIndex)];
+                for (Json a : s) {
+                    const Where attWhere = Where::Named(slotWhere, "attachment", a.Key());
+                    ExpectObject(a, attWhere);
+                    bySlot.insert_or_assign(std::string(a.Key()), ReadAttachment(a.Key(), a, attWhere));
                 }
             }
         }
         _data->skins.push_back(std::move(skin));
     }
 
-    AttachmentData ReadAttachment(const std::string& key, const Json& a, const std::string& where) {
+    AttachmentData ReadAttachment(std::string_view key, Json a, const Where& where) {
         AttachmentData att;
         att.name = key;
         att.type = ParseAttachmentType(Text(a, "type", "region", where));
@@ -330,7 +407,7 @@ private:
     }
 
     // `plainSize` is the length the list has when no vertex is weighted.
-    void ReadVertices(AttachmentData& att, std::vector<float> v, size_t plainSize, const std::string& where) {
+    void ReadVertices(AttachmentData& att, std::vector<float> v, size_t plainSize, const Where& where) {
         if (v.size() == plainSize) {
             for (float& f : v) f *= _scale;
             att.vertices = std::move(v);
@@ -359,11 +436,12 @@ private:
             for (size_t slot = 0; slot < skin->attachments.size(); ++slot) {
                 for (auto& [key, att] : skin->attachments[slot]) {
                     if (att.type != EAttachmentType::LinkedMesh) continue;
-                    const SkinData* owner = _data->FindSkin(att.parentSkin);
-                    const AttachmentData* parent =
-                        owner != nullptr ? owner->Find(static_cast<int>(slot), att.parentMesh) : nullptr;
+                    const int owner = Find(_skins, att.parentSkin);
+                    const AttachmentData* parent = owner >= 0 ? _data->skins[static_cast<size_t>(owner)]->Find(
+                                                                    static_cast<int>(slot), att.parentMesh)
+                                                              : nullptr;
                     if (parent == nullptr || parent->type != EAttachmentType::Mesh)
-                        Fail("skin " + Quoted(skin->name) + ", attachment " + Quoted(key),
+                        Fail(Where::Named(Where::Named(TOP, "skin", skin->name), "attachment", key),
                              "linked mesh parent " + Quoted(att.parentMesh) + " not found");
                     att.parent = parent;
                     att.vertexCount = parent->vertexCount;
@@ -372,71 +450,70 @@ private:
         }
     }
 
-    void ReadEvents(const Json& root) {
-        const Json* events = ObjectMember(root, "events", "");
-        if (events == nullptr) return;
-        for (auto it = events->begin(); it != events->end(); ++it) {
-            const std::string where = "event " + Quoted(it.key());
+    void ReadEvents(Json root) {
+        const Json events = ObjectMember(root, "events", TOP);
+        if (!events) return;
+        for (Json e : events) {
+            const Where where = Where::Named(TOP, "event", e.Key());
             auto ev = std::make_unique<EventData>();
-            ev->name = it.key();
-            if (!it.value().is_null()) {
-                ExpectObject(it.value(), where);
-                ev->intValue = Integer(it.value(), "int", 0, where);
-                ev->floatValue = Number(it.value(), "float", 0, where);
-                ev->stringValue = Text(it.value(), "string", "", where);
+            ev->name = e.Key();
+            if (!e.IsNull()) {
+                ExpectObject(e, where);
+                ev->intValue = Integer(e, "int", 0, where);
+                ev->floatValue = Number(e, "float", 0, where);
+                ev->stringValue = Text(e, "string", "", where);
             }
+            _events[e.Key()] = ev.get();
             _data->events.push_back(std::move(ev));
         }
     }
 
-    void ReadAnimations(const Json& root) {
-        const Json* anims = ObjectMember(root, "animations", "");
-        if (anims == nullptr) return;
-        for (auto it = anims->begin(); it != anims->end(); ++it) ReadAnimation(it.key(), it.value());
+    void ReadAnimations(Json root) {
+        const Json anims = ObjectMember(root, "animations", TOP);
+        if (!anims) return;
+        for (Json a : anims) ReadAnimation(a.Key(), a);
     }
 
-    void ReadAnimation(const std::string& name, const Json& a) {
-        const std::string where = "animation " + Quoted(name);
+    void ReadAnimation(std::string_view name, Json a) {
+        const Where where = Where::Named(TOP, "animation", name);
         ExpectObject(a, where);
         auto anim = std::make_unique<Animation>();
         anim->name = name;
         _duration = 0;
 
-        if (const Json* bones = ObjectMember(a, "bones", where)) {
-            for (auto b = bones->begin(); b != bones->end(); ++b) {
-                const std::string boneWhere = where + ", bone " + Quoted(b.key());
-                const int bone = _data->FindBoneIndex(b.key());
+        if (const Json bones = ObjectMember(a, "bones", where)) {
+            for (Json b : bones) {
+                const Where boneWhere = Where::Named(where, "bone", b.Key());
+                const int bone = Find(_bones, b.Key());
                 if (bone < 0) Fail(boneWhere, "bone not found");
-                ExpectObject(b.value(), boneWhere);
-                for (auto t = b.value().begin(); t != b.value().end(); ++t)
-                    ReadBoneTimeline(*anim, bone, t.key(), t.value(), boneWhere + ", " + t.key());
+                ExpectObject(b, boneWhere);
+                for (Json t : b) ReadBoneTimeline(*anim, bone, t.Key(), t, Where::Plain(boneWhere, t.Key()));
             }
         }
-        if (const Json* slots = ObjectMember(a, "slots", where)) {
-            for (auto s = slots->begin(); s != slots->end(); ++s) {
-                const std::string slotWhere = where + ", slot " + Quoted(s.key());
-                const int slot = _data->FindSlotIndex(s.key());
+        if (const Json slots = ObjectMember(a, "slots", where)) {
+            for (Json s : slots) {
+                const Where slotWhere = Where::Named(where, "slot", s.Key());
+                const int slot = Find(_slots, s.Key());
                 if (slot < 0) Fail(slotWhere, "slot not found");
-                ExpectObject(s.value(), slotWhere);
-                for (auto t = s.value().begin(); t != s.value().end(); ++t)
-                    ReadSlotTimeline(*anim, slot, t.key(), t.value(), slotWhere + ", " + t.key());
+                ExpectObject(s, slotWhere);
+                for (Json t : s) ReadSlotTimeline(*anim, slot, t.Key(), t, Where::Plain(slotWhere, t.Key()));
             }
         }
-        const Json* drawOrder = Member(a, "drawOrder");
-        if (drawOrder == nullptr) drawOrder = Member(a, "draworder");
-        if (drawOrder != nullptr) ReadDrawOrder(*anim, *drawOrder, where + ", drawOrder");
-        if (const Json* events = ArrayMember(a, "events", where)) ReadEventKeys(*anim, *events, where + ", events");
+        Json drawOrder = Member(a, "drawOrder");
+        if (!drawOrder) drawOrder = Member(a, "draworder");
+        if (drawOrder) ReadDrawOrder(*anim, drawOrder, Where::Plain(where, "drawOrder"));
+        if (const Json events = ArrayMember(a, "events", where))
+            ReadEventKeys(*anim, events, Where::Plain(where, "events"));
         // Timelines this runtime does not play still decide how long the animation lasts.
         for (const char* kind : {"ik", "transform", "path", "deform", "attachments", "physics"})
-            if (const Json* j = Member(a, kind)) ScanKeyTimes(*j, where + ", " + kind);
+            if (const Json j = Member(a, kind)) ScanKeyTimes(j, Where::Plain(where, kind));
 
         anim->duration = _duration;
         anim->CollectKeyedProperties();
         _data->animations.push_back(std::move(anim));
     }
 
-    void ReadBoneTimeline(Animation& anim, int bone, const std::string& kind, const Json& keys,
-                          const std::string& where) {
+    void ReadBoneTimeline(Animation& anim, int bone, std::string_view kind, Json keys, const Where& where) {
         ValueLayout layout;
         EBoneProperty property;
         bool scaled = false;
@@ -471,17 +548,17 @@ private:
         if (!tl.curve.times.empty()) anim.boneTimelines.push_back(std::move(tl));
     }
 
-    void ReadSlotTimeline(Animation& anim, int slot, const std::string& kind, const Json& keys,
-                          const std::string& where) {
+    void ReadSlotTimeline(Animation& anim, int slot, std::string_view kind, Json keys, const Where& where) {
         if (kind == "attachment") {
-            if (!keys.is_array()) Fail(where, std::string("expected an array of keys, got ") + keys.type_name());
+            if (!keys.IsArray()) Fail(where, std::string("expected an array of keys, got ") + keys.TypeName());
             AttachmentTimeline tl;
             tl.slot = slot;
-            for (size_t i = 0; i < keys.size(); ++i) {
-                const std::string keyWhere = where + " key " + std::to_string(i);
-                ExpectObject(keys[i], keyWhere);
-                tl.times.push_back(KeyTime(keys[i], tl.times, keyWhere));
-                tl.names.push_back(Text(keys[i], "name", "", keyWhere));
+            size_t i = 0;
+            for (Json key : keys) {
+                const Where keyWhere = Where::Key(where, i++);
+                ExpectObject(key, keyWhere);
+                tl.times.push_back(KeyTime(key, tl.times, keyWhere));
+                tl.names.emplace_back(Text(key, "name", "", keyWhere));
             }
             if (!tl.times.empty()) anim.attachmentTimelines.push_back(std::move(tl));
             return;
@@ -514,23 +591,25 @@ private:
     }
 
     // A key's time (0 when absent), checked to follow the previous key's.
-    float KeyTime(const Json& key, const std::vector<float>& previous, const std::string& where) {
+    float KeyTime(Json key, const std::vector<float>& previous, const Where& where) {
         const float t = Number(key, "time", 0, where);
         if (!previous.empty() && t < previous.back()) Fail(where, "key times go backwards");
         _duration = std::max(_duration, t);
         return t;
     }
 
-    CurveTimeline ReadCurve(const Json& keys, const ValueLayout& layout, const std::string& where, float valueScale,
+    CurveTimeline ReadCurve(Json keys, const ValueLayout& layout, const Where& where, float valueScale,
                             bool shortestRotation) {
-        if (!keys.is_array()) Fail(where, std::string("expected an array of keys, got ") + keys.type_name());
+        if (!keys.IsArray()) Fail(where, std::string("expected an array of keys, got ") + keys.TypeName());
         const int vc = layout.count;
-        std::vector<RawKey> raw;
+        std::vector<RawKey>& raw = _rawKeys;
+        raw.clear();
         std::vector<float> times;
         raw.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const Json& key = keys[i];
-            const std::string keyWhere = where + " key " + std::to_string(i);
+        times.reserve(keys.size());
+        size_t i = 0;
+        for (Json key : keys) {
+            const Where keyWhere = Where::Key(where, i++);
             ExpectObject(key, keyWhere);
             RawKey k;
             k.time = KeyTime(key, times, keyWhere);
@@ -583,19 +662,20 @@ private:
                 // Handles outside the segment's time would make the curve fold back on itself.
                 out[0] = std::clamp(out[0], t0, t1);
                 out[2] = std::clamp(out[2], t0, t1);
+                if (!std::isfinite(out[1]) || !std::isfinite(out[3])) Fail(where, "a curve handle is out of range");
             }
         }
+        tl.Prepare();
         return tl;
     }
 
-    void ReadKeyValues(const Json& key, const ValueLayout& layout, RawKey& k, const std::string& where) {
+    void ReadKeyValues(Json key, const ValueLayout& layout, RawKey& k, const Where& where) {
         switch (layout.kind) {
             case ValueLayout::EKind::Numbers:
                 for (int j = 0; j < layout.count; ++j) {
                     const char* name = layout.names[j];
                     // Rotation keys say "angle" in 3.x and "value" in 4.x.
-                    if (layout.count == 1 && Member(key, "value") == nullptr && Member(key, "angle") != nullptr)
-                        name = "angle";
+                    if (layout.count == 1 && !Member(key, "value") && Member(key, "angle")) name = "angle";
                     k.values[j] = Number(key, name, layout.defaults[j], where);
                 }
                 break;
@@ -614,11 +694,11 @@ private:
         }
     }
 
-    void ReadKeyCurve(const Json& key, int valueCount, RawKey& k, const std::string& where) {
-        const Json* curve = Member(key, "curve");
-        if (curve == nullptr) return;
-        if (curve->is_string()) {
-            const std::string s = curve->get<std::string>();
+    void ReadKeyCurve(Json key, int valueCount, RawKey& k, const Where& where) {
+        const Json curve = Member(key, "curve");
+        if (!curve) return;
+        if (curve.IsString()) {
+            const std::string_view s = curve.Text();
             if (s == "stepped") {
                 k.curve = ECurveType::Stepped;
             } else if (s != "linear") {
@@ -626,18 +706,18 @@ private:
             }
             return;
         }
-        if (curve->is_number()) {
+        if (curve.IsNumber()) {
             // 3.8: the first handle number in "curve", the other three beside it.
             k.curve = ECurveType::Bezier;
             k.normalized = true;
-            k.handles[0] = curve->get<float>();
+            k.handles[0] = ToFloat(curve.Number(), where, "curve");
             k.handles[1] = Number(key, "c2", 0, where);
             k.handles[2] = Number(key, "c3", 1, where);
             k.handles[3] = Number(key, "c4", 1, where);
             return;
         }
-        if (!curve->is_array())
-            Fail(where, std::string("\"curve\" should be a name or numbers, got ") + curve->type_name());
+        if (!curve.IsArray())
+            Fail(where, std::string("\"curve\" should be a name or numbers, got ") + curve.TypeName());
         const std::vector<float> c = Numbers(key, "curve", where);
         k.curve = ECurveType::Bezier;
         if (_major < 4) {
@@ -652,25 +732,26 @@ private:
         std::copy_n(c.begin(), needed, k.handles);
     }
 
-    void ReadDrawOrder(Animation& anim, const Json& keys, const std::string& where) {
-        if (!keys.is_array()) Fail(where, std::string("expected an array of keys, got ") + keys.type_name());
+    void ReadDrawOrder(Animation& anim, Json keys, const Where& where) {
+        if (!keys.IsArray()) Fail(where, std::string("expected an array of keys, got ") + keys.TypeName());
         DrawOrderTimeline tl;
         const size_t slotCount = _data->slots.size();
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const std::string keyWhere = where + " key " + std::to_string(i);
-            ExpectObject(keys[i], keyWhere);
-            tl.times.push_back(KeyTime(keys[i], tl.times, keyWhere));
+        size_t i = 0;
+        for (Json key : keys) {
+            const Where keyWhere = Where::Key(where, i++);
+            ExpectObject(key, keyWhere);
+            tl.times.push_back(KeyTime(key, tl.times, keyWhere));
             std::vector<int> order;
-            if (const Json* offsets = ArrayMember(keys[i], "offsets", keyWhere)) {
+            if (const Json offsets = ArrayMember(key, "offsets", keyWhere)) {
                 // Each listed slot moves `offset` places from where it sits in the setup order;
                 // the others keep their relative order in the places left over.
                 order.assign(slotCount, -1);
                 std::vector<int> unchanged;
                 size_t original = 0;
-                for (const Json& o : *offsets) {
+                for (Json o : offsets) {
                     ExpectObject(o, keyWhere);
-                    const std::string slotName = RequiredText(o, "slot", keyWhere);
-                    const int slot = _data->FindSlotIndex(slotName);
+                    const std::string_view slotName = RequiredText(o, "slot", keyWhere);
+                    const int slot = Find(_slots, slotName);
                     if (slot < 0) Fail(keyWhere, "slot " + Quoted(slotName) + " not found");
                     if (static_cast<size_t>(slot) < original) Fail(keyWhere, "offsets out of slot order");
                     while (original != static_cast<size_t>(slot)) unchanged.push_back(static_cast<int>(original++));
@@ -692,20 +773,21 @@ private:
         if (!tl.times.empty()) anim.drawOrderTimelines.push_back(std::move(tl));
     }
 
-    void ReadEventKeys(Animation& anim, const Json& keys, const std::string& where) {
-        std::vector<float> times;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const std::string keyWhere = where + " key " + std::to_string(i);
-            ExpectObject(keys[i], keyWhere);
+    void ReadEventKeys(Animation& anim, Json keys, const Where& where) {
+        size_t i = 0;
+        for (Json key : keys) {
+            const Where keyWhere = Where::Key(where, i++);
+            ExpectObject(key, keyWhere);
             EventKey ev;
-            ev.time = Number(keys[i], "time", 0, keyWhere);
+            ev.time = Number(key, "time", 0, keyWhere);
             _duration = std::max(_duration, ev.time);
-            const std::string name = RequiredText(keys[i], "name", keyWhere);
-            ev.data = _data->FindEvent(name);
-            if (ev.data == nullptr) Fail(keyWhere, "unknown event " + Quoted(name));
-            ev.intValue = Integer(keys[i], "int", ev.data->intValue, keyWhere);
-            ev.floatValue = Number(keys[i], "float", ev.data->floatValue, keyWhere);
-            ev.stringValue = Text(keys[i], "string", ev.data->stringValue, keyWhere);
+            const std::string_view name = RequiredText(key, "name", keyWhere);
+            const auto found = _events.find(name);
+            if (found == _events.end()) Fail(keyWhere, "unknown event " + Quoted(name));
+            ev.data = found->second;
+            ev.intValue = Integer(key, "int", ev.data->intValue, keyWhere);
+            ev.floatValue = Number(key, "float", ev.data->floatValue, keyWhere);
+            ev.stringValue = Text(key, "string", ev.data->stringValue, keyWhere);
             anim.events.push_back(std::move(ev));
         }
         std::stable_sort(anim.events.begin(), anim.events.end(),
@@ -713,53 +795,82 @@ private:
     }
 
     // Timelines read only for their length: every key object found below `j` counts with its
-    // "time" (0 when absent).
-    void ScanKeyTimes(const Json& j, const std::string& where) {
-        if (j.is_array()) {
-            for (const Json& key : j) {
-                if (!key.is_object()) continue;
+    // "time" (0 when absent). The tree's depth is bounded, so this recursion is too.
+    void ScanKeyTimes(Json j, const Where& where) {
+        if (j.IsArray()) {
+            for (Json key : j) {
+                if (!key.IsObject()) continue;
                 _duration = std::max(_duration, Number(key, "time", 0, where));
             }
-        } else if (j.is_object()) {
-            for (auto it = j.begin(); it != j.end(); ++it) ScanKeyTimes(it.value(), where + ", " + it.key());
+        } else if (j.IsObject()) {
+            for (Json member : j) ScanKeyTimes(member, Where::Plain(where, member.Key()));
         }
+    }
+
+    // Constraints are read past; the file says which ones, so the pose it shows is explained.
+    void ReadUnappliedConstraints(Json root) {
+        std::string list;
+        for (const char* kind : UNAPPLIED_KINDS) {
+            const Json constraints = Member(root, kind);
+            if (!constraints || (constraints.IsArray() && constraints.size() == 0)) continue;
+            list += (list.empty() ? "" : "; ") + std::string(kind);
+            if (!constraints.IsArray()) continue;
+            std::string names;
+            for (Json c : constraints) {
+                const Json name = c.IsObject() ? c.Member("name") : Json();
+                names += (names.empty() ? " " : ", ") + (name && name.IsString() ? Quoted(name.Text()) : "(unnamed)");
+            }
+            list += names;
+        }
+        _data->unappliedConstraints = std::move(list);
     }
 
     std::shared_ptr<SkeletonData> _data = std::make_shared<SkeletonData>();
     float _scale;
     int _major = 4;
     float _duration = 0;
+    NameIndex _bones, _slots, _skins;
+    std::unordered_map<std::string_view, const EventData*> _events;
+    std::vector<RawKey> _rawKeys;
 };
 
 }  // namespace
 
 SkeletonLoadResult SkeletonJson::ReadText(std::string_view text, std::string_view sourceName, float scale) {
-    const std::string prefix = "Skeleton file \"" + std::string(sourceName) + "\": ";
-    Json root;
+    // Every fault, the parser's and the reader's, becomes this file's load error: bad data must
+    // never take the game down.
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        const size_t close = what.find("] ");
-        if (close != std::string::npos) what = what.substr(close + 2);
-        return {nullptr, prefix + "not valid JSON (" + what + ")"};
-    }
-    try {
-        Reader reader(sourceName, scale);
-        return {reader.Read(root), {}};
-    } catch (const LoadFailure& f) {
-        return {nullptr, prefix + f.message};
-    } catch (const std::exception& e) {
-        return {nullptr, prefix + "cannot be read (" + e.what() + ")"};
+        const std::string prefix = "Skeleton file \"" + std::string(sourceName) + "\": ";
+        JsonTree tree;
+        std::string error;
+        if (!tree.Parse(text, error)) return {nullptr, prefix + "not valid JSON (" + error + ")"};
+        try {
+            Reader reader(sourceName, scale);
+            std::shared_ptr<SkeletonData> data = reader.Read(tree.Root());
+            if (!data->unappliedConstraints.empty())
+                Debug::LogWarning(prefix + "constraints are not applied, so poses can differ from the export's (" +
+                                  data->unappliedConstraints + ")");
+            return {std::move(data), {}};
+        } catch (const LoadFailure& f) {
+            return {nullptr, prefix + f.message};
+        } catch (const std::exception& e) {
+            return {nullptr, prefix + "cannot be read (" + e.what() + ")"};
+        }
+    } catch (...) {
+        return {nullptr, "Skeleton file \"" + std::string(sourceName) + "\": cannot be read"};
     }
 }
 
 SkeletonLoadResult SkeletonJson::ReadFile(const std::string& path, float scale) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, "Skeleton file \"" + path + "\": cannot be opened"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadText(text.str(), path, scale);
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return {nullptr, "Skeleton file \"" + path + "\": cannot be opened"};
+        std::ostringstream text;
+        text << in.rdbuf();
+        return ReadText(text.str(), path, scale);
+    } catch (...) {
+        return {nullptr, "Skeleton file \"" + path + "\": cannot be read"};
+    }
 }
 
 }  // namespace Engine

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace Engine {
 namespace {
@@ -276,6 +281,122 @@ TEST(SkeletonJson, KeysOutOfTimeOrderAreAnError) {
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("animation \"a\", bone \"root\", rotate key 1: key times go backwards"), std::string::npos)
         << r.error;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct BadTextCase {
+    const char* name;
+    std::string text;
+    const char* says;
+    friend void PrintTo(const BadTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST(SkeletonJson, NumbersOutOfRangeAndMalformedTextAreLoadErrorsOfTheFile) {
+    std::string home = ReadWhole(std::string(HOSPITAL_ASSETS_DIR) + "/CommonScene/home_spine/home_SkeletonData.json");
+    ASSERT_TRUE(SkeletonJson::ReadText(home, "home.json")) << "the untouched file loads";
+    const std::string homeHuge = std::string(home).replace(home.find("\"y\": -40"), 9, "\"y\": 1e999");
+    const std::string homeFloatHuge = std::string(home).replace(home.find("\"y\": -40"), 9, "\"y\": 4e38");
+    const BadTextCase cases[] = {
+        {"eleven_bytes", R"({"x":1e999})", "not valid JSON (number 1e999 out of range at line 1, column 6)"},
+        {"inside_the_home_skeleton", homeHuge, "not valid JSON (number 1e999 out of range"},
+        {"beyond_a_float", homeFloatHuge, "bone \"ambulance\": \"y\" is out of range"},
+        {"curve_handle_beyond_a_float",
+         R"({ "bones": [ { "name": "b" } ], "animations": { "a": { "bones": { "b": { "rotate": [
+            { "curve": [ 0.1, -1e300, 0.2, 0 ] }, { "time": 1 } ] } } } } })",
+         "rotate key 0: \"curve\" is out of range"},
+        {"nested_without_end", std::string(200000, '['), "not valid JSON (nested deeper than"},
+        {"cut_short", home.substr(0, home.size() / 2), "not valid JSON"},
+        {"not_utf8_name", "{ \"bones\": [ { \"name\": \"\xFF\" } ] }", "not valid JSON (a string that is not UTF-8"},
+        {"nothing", "", "not valid JSON"},
+    };
+    for (const BadTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SkeletonLoadResult r = SkeletonJson::ReadText(c.text, "bad.json");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error.rfind("Skeleton file \"bad.json\": ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+}
+
+TEST(SkeletonJson, HundredThousandBonesLoadWithEveryNameResolved) {
+    // Every bone, slot and timeline names another by name; lookups that scan would make this
+    // take minutes.
+    constexpr int COUNT = 100000;
+    std::string text = R"({ "bones": [ { "name": "b0" })";
+    for (int i = 1; i < COUNT; ++i)
+        text += R"(, { "name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i / 2) + R"(" })";
+    text += R"( ], "slots": [ )";
+    for (int i = 0; i < COUNT; ++i)
+        text += std::string(i ? ", " : "") + R"({ "name": "s)" + std::to_string(i) + R"(", "bone": "b)" +
+                std::to_string(COUNT - 1 - i) + R"(" })";
+    text += R"( ], "skins": [ { "name": "default", "attachments": { "s99999": { "pic": {} } } } ],)";
+    text += R"( "animations": { "a": { "bones": { "b99998": { "rotate": [ { "time": 2 } ] } },)";
+    text += R"( "slots": { "s5": { "attachment": [ { "name": "pic" } ] } } } } })";
+    const SkeletonLoadResult r = SkeletonJson::ReadText(text, "big.json");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.data->bones.size(), static_cast<size_t>(COUNT));
+    EXPECT_EQ(r.data->bones[99999].parent, 49999);
+    EXPECT_EQ(r.data->bones[12345].parent, 6172);
+    ASSERT_EQ(r.data->slots.size(), static_cast<size_t>(COUNT));
+    EXPECT_EQ(r.data->slots[0].bone, COUNT - 1);
+    EXPECT_EQ(r.data->slots[99999].bone, 0);
+    EXPECT_NE(r.data->defaultSkin->Find(99999, "pic"), nullptr);
+    const Animation* a = r.data->FindAnimation("a");
+    ASSERT_EQ(a->boneTimelines.size(), 1u);
+    EXPECT_EQ(a->boneTimelines[0].bone, 99998);
+    EXPECT_EQ(a->attachmentTimelines[0].slot, 5);
+    EXPECT_FLOAT_EQ(a->duration, 2.0f);
+    // Names still have to be unique, however many there are.
+    text.replace(text.find(R"("name": "b77")"), 13, R"("name": "b76")");
+    const SkeletonLoadResult twice = SkeletonJson::ReadText(text, "big.json");
+    EXPECT_NE(twice.error.find("bone \"b76\": a second bone with this name"), std::string::npos) << twice.error;
+}
+
+struct ConstraintCase {
+    const char* name;
+    const char* constraints;  // top-level members of the file
+    const char* listed;       // what the data and the warning name; empty: no warning
+    friend void PrintTo(const ConstraintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+TEST(SkeletonJson, ConstraintsTheRuntimeDoesNotApplyAreNamedInOneWarning) {
+    const ConstraintCase cases[] = {
+        {"none", "", ""},
+        {"empty_lists", R"("ik": [], "physics": [],)", ""},
+        {"one_ik", R"("ik": [ { "name": "leg", "bones": [ "root" ] } ],)", R"(ik "leg")"},
+        {"every_kind",
+         R"("physics": [ { "name": "hair" }, { "name": "tail" } ], "path": [ { "name": "rope" } ],
+            "transform": [ { "name": "pin" } ], "ik": [ { "name": "aim" } ],)",
+         R"(ik "aim"; transform "pin"; path "rope"; physics "hair", "tail")"},
+        {"unnamed", R"("transform": [ { "bones": [] } ],)", "transform (unnamed)"},
+    };
+    for (const ConstraintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> warnings;
+        Debug::SetSink([&](ELogType type, std::string_view text) {
+            if (type == ELogType::Warning) warnings.emplace_back(text);
+        });
+        const std::string text =
+            std::string("{ ") + c.constraints + R"( "bones": [ { "name": "root" } ], "slots": [] })";
+        const SkeletonLoadResult r = SkeletonJson::ReadText(text, "rig.json");
+        Debug::SetSink(nullptr);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(r.data->unappliedConstraints, c.listed);
+        if (std::string(c.listed).empty()) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], std::string("Skeleton file \"rig.json\": constraints are not applied, so poses can "
+                                           "differ from the export's (") +
+                                   c.listed + ")");
+    }
 }
 
 }  // namespace

@@ -91,6 +91,17 @@ void PlayerPrefs::Close() {
 void PlayerPrefs::Commit() {
     auto& s = S();
     if (!s.db || (s.changes.empty() && !s.clearAll)) return;
+    if (s.db->readOnly()) {
+        // Nothing will change that within the run: said once, and the values stay in memory.
+        if (!s.failing)
+            Debug::LogError("Stored settings at '" + s.db->path() +
+                            "' can't be written (the file or its folder is read-only); this run's changes are kept "
+                            "in memory only.");
+        s.failing = true;
+        s.changes.clear();
+        s.clearAll = false;
+        return;
+    }
     std::string error;
     if (!s.db->Commit(s.clearAll, s.changes, error)) {
         if (!s.failing) {

@@ -4,11 +4,15 @@
 #include <memory>
 #include <span>
 
+#include "engine/assets/AssetChecker.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/XmlReader.h"
 #include "engine/render/Texture2D.h"
 #include "modules/localize/AssetBundleDownloader.h"
+#include "modules/localize/DefaultText.h"
 #include "modules/localize/LocalizeResourceManager.h"
 #include "modules/localize/LocalizeSetupSprite.h"
 #include "modules/localize/LocalizeSetupText.h"
@@ -33,6 +37,27 @@ void RegisterLocalizeTypes(Engine::TypeRegistry& registry) {
     registry.Register<LocalizeSetupSprite>("LocalizeSetupSprite")
         .Base<Engine::Behaviour>()
         .Field("imgName", &LocalizeSetupSprite::imgName);
+
+    // What the bundles and the app carry for this module: string tables and the built-in texts.
+    Engine::AddAssetFileKind(
+        {"string table", "string tables",
+         [](const std::string& relative, const nlohmann::json*) { return relative.ends_with(".xml"); },
+         [](const std::string& relative, const std::string& text) {
+             std::string error;
+             if (Engine::XmlReader::ReadStringTable(text, &error)) return std::vector<std::string>{};
+             return std::vector<std::string>{relative + ": " + error};
+         }});
+    Engine::AddAssetFileKind({"built-in text table", "built-in text tables",
+                              [](const std::string& relative, const nlohmann::json*) {
+                                  return relative == std::string(LocalizeResourceManager::DEFAULT_TEXT_PATH) + ".json";
+                              },
+                              [](const std::string&, const std::string&) {
+                                  return Engine::ErrorsLoggedBy([] {
+                                      if (auto asset = Engine::Resources::Load<Engine::DataAsset>(
+                                              LocalizeResourceManager::DEFAULT_TEXT_PATH))
+                                          DefaultText::FromAsset(*asset);
+                                  });
+                              }});
 }
 
 void InstallLocalize() {

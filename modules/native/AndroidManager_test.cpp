@@ -152,6 +152,17 @@ TEST_F(NativeTest, StorePagesAndWebViewsOpenOnlyWebAddresses) {
     }
 }
 
+TEST_F(NativeTest, AddressesWithControlCharactersAreRefusedLikeOtherNonWebAddresses) {
+    InstallPlugin();
+    NativeManager::NativeBridge()->OpenWebView("https://example.org/\nprivacy");
+    NativeManager::NativeBridge()->ShowYoutube("https://v.example/\x1b]8;;x\x07");
+    NativeManager::NativeBridge()->MoreApp("com.example\r\ngame");
+    EXPECT_TRUE(Engine::Device::openedUrls().empty());
+    EXPECT_EQ(CountLogged(Engine::ELogType::Error), 3);
+    EXPECT_TRUE(
+        Logged("Refused to open 'https://example.org/\\x0Aprivacy': only http and https addresses are opened."));
+}
+
 TEST_F(NativeTest, LoggingBridgeRunsTheInterstitialCallbackAtOnce) {
     auto* dummy = Engine::GameObject::Create("dummy")->AddComponent<DummyNativeManager>();
     int closed = 0;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/assets/AssetChecker.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/ValueCodecs.h"
 #include "engine/core/Debug.h"
@@ -125,11 +127,13 @@ private:
 
 std::shared_ptr<SoundSourceData> SoundTableFile::Read(const std::string& text, const std::string& file,
                                                       const std::string& name) {
-    const json doc = json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {
-        Engine::Debug::LogError(file + ": not valid JSON.");
+    std::string error;
+    const std::optional<json> parsed = Engine::ParseJsonFile(text, error);
+    if (!parsed) {
+        Engine::Debug::LogError(file + ": not valid JSON: " + error);
         return nullptr;
     }
+    const json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("soundSourceList") || !doc["soundSourceList"].is_array()) {
         Engine::Debug::LogError(file + ": expected an object with the list \"soundSourceList\".");
         return nullptr;
@@ -231,6 +235,11 @@ void SoundTableFile::RegisterLoader() {
             const size_t slash = d.path.rfind('/');
             return Read(d.bytes, d.file, slash == std::string::npos ? d.path : d.path.substr(slash + 1));
         });
+    Engine::AddAssetFileKind({"sound table", "sound tables",
+                              [](const std::string& relative, const json*) { return relative.ends_with(EXTENSION); },
+                              [](const std::string& relative, const std::string& text) {
+                                  return Engine::ErrorsLoggedBy([&] { Read(text, relative, relative); });
+                              }});
 }
 
 }  // namespace Tovix::Module::Sound

@@ -30,7 +30,8 @@ public:
     // Rows one a line, members in the order above; clips by the resource path they were loaded from.
     static std::string Write(const SoundSourceData& table);
 
-    // Makes Resources::Load<SoundSourceData>(path) read table files. Calling it again changes nothing.
+    // Makes Resources::Load<SoundSourceData>(path) read table files, and the asset checker check
+    // them. Calling it again changes nothing.
     static void RegisterLoader();
 };
 

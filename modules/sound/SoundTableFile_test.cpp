@@ -167,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
     Sound, BadTables,
     ::testing::Values(
         BadTableCase{"NotJson", "{\"soundSourceList\": [", "not valid JSON"},
+        BadTableCase{"NumberOutOfRange", R"({"soundSourceList": [{"volume": 1e999}]})",
+                     "Bad.sound.json: not valid JSON: number overflow parsing '1e999'"},
+        BadTableCase{"NestedTooDeep",
+                     "{\"soundSourceList\": [{\"key\": " + std::string(300, '[') + std::string(300, ']') + "}]}",
+                     "Bad.sound.json: not valid JSON: nested deeper than 256 levels"},
         BadTableCase{"NoRowList", "{\"rows\": []}", "\"soundSourceList\""},
         BadTableCase{"UnknownTopMember", "{\"soundSourceList\": [], \"extra\": 1}", "unknown member \"extra\""},
         BadTableCase{"RowNotAnObject", "{\"soundSourceList\": [3]}", "soundSourceList[0]: expected a row object"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
@@ -99,7 +100,32 @@ ESystemLanguage Device::LanguageFromEnvironment() {
     return ESystemLanguage::English;
 }
 
+namespace {
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+// The address as a log line can show it: control characters as \xNN.
+std::string Printable(std::string_view url) {
+    std::string out;
+    for (char c : url) {
+        if (IsControl(c)) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 bool IsWebAddress(std::string_view url) {
+    // A line break, tab or escape has no place in an address, and the opener might read it as
+    // something else.
+    if (std::any_of(url.begin(), url.end(), IsControl)) return false;
     auto starts = [&](std::string_view scheme) {
         if (url.size() <= scheme.size()) return false;
         for (size_t i = 0; i < scheme.size(); ++i)
@@ -111,7 +137,7 @@ bool IsWebAddress(std::string_view url) {
 
 bool Device::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Debug::LogError("Refused to open '" + url + "': only http and https addresses are opened.");
+        Debug::LogError("Refused to open '" + Printable(url) + "': only http and https addresses are opened.");
         return false;
     }
     _opened.push_back(url);

@@ -62,7 +62,8 @@ private:
     static inline std::vector<std::string> _opened;
 };
 
-// True for "http://..." and "https://..." addresses (scheme case-insensitive, something after it).
+// True for "http://..." and "https://..." addresses (scheme case-insensitive, something after it)
+// without control characters.
 bool IsWebAddress(std::string_view url);
 
 }  // namespace Engine

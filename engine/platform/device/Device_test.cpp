@@ -55,8 +55,14 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     EXPECT_FALSE(Device::OpenURL("file:///etc/passwd"));
     EXPECT_FALSE(Device::OpenURL("https://"));
     EXPECT_FALSE(Device::OpenURL("-https://x"));
+    EXPECT_FALSE(Device::OpenURL("https://example.org/\n--new-window"));
+    EXPECT_FALSE(Device::OpenURL(std::string("https://example.org/\0x", 21)));
+    EXPECT_FALSE(Device::OpenURL("https://example.org/\x1b[2J\t\x7f"));
     EXPECT_EQ(Device::openedUrls(), (std::vector<std::string>{"https://example.org/app", "HTTP://example.org"}));
     EXPECT_TRUE(Logged("Refused to open 'market://details?id=x': only http and https addresses are opened."));
+    EXPECT_TRUE(
+        Logged("Refused to open 'https://example.org/\\x1B[2J\\x09\\x7F': only http and https addresses are "
+               "opened."));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -126,10 +128,11 @@ void PointerWorld(EPointer what, const Vector3& world) {
     Pointer(what, S().worldToScreen(world));
 }
 
+// A finite number: "nan" and "inf" are refused, so a line can't stall the lines after it.
 bool ParseNumber(const std::string& token, double& out) {
     const char* end = token.data() + token.size();
     auto [ptr, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 // One line of a script: the action it queues, or an error text.
@@ -284,7 +287,9 @@ void HeadlessInput::Idle(int frames) {
 
 int HeadlessInput::queuedFrames() { return static_cast<int>(S().queue.size()); }
 
-bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
+namespace {
+// Every line of a script, in time order; on the first bad line none, and `error` names it.
+std::optional<std::vector<ScriptLine>> ParseScript(std::string_view text, std::string& error) {
     std::vector<ScriptLine> lines;
     std::istringstream all{std::string(text)};
     int number = 0;
@@ -302,22 +307,47 @@ bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
             lines.push_back({seconds, std::move(*action)});
             continue;
         }
-        const std::string message = "input script line " + std::to_string(number) + ": " + why;
-        Debug::LogError(message);
-        if (error) *error = message;
-        return false;
+        error = "input script line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
-    S().script = std::move(lines);
+    return lines;
+}
+}  // namespace
+
+bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
+    std::string why;
+    auto lines = ParseScript(text, why);
+    if (!lines) {
+        Debug::LogError(why);
+        if (error) *error = why;
+        return false;
+    }
+    S().script = std::move(*lines);
     S().scriptNext = 0;
     return true;
 }
 
+bool HeadlessInput::CheckScript(std::string_view text, std::string* error) {
+    std::string why;
+    const bool good = ParseScript(text, why).has_value();
+    if (error) *error = why;
+    return good;
+}
+
 bool HeadlessInput::LoadScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        const std::string message = "input script: cannot read \"" + path + "\"";
+    std::error_code ec;
+    std::ifstream in;
+    std::string why;
+    // A folder opens like a file and reads as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "\"" + path + "\" is a folder, not a script";
+    } else if (in.open(path); !in) {
+        why = "cannot read \"" + path + "\"";
+    }
+    if (!why.empty()) {
+        const std::string message = "input script: " + why;
         Debug::LogError(message);
         if (error) *error = message;
         return false;

@@ -64,6 +64,8 @@ public:
     // real time reaches SECONDS. A bad line loads nothing and says which line it was.
     static bool LoadScript(std::string_view text, std::string* error = nullptr);
     static bool LoadScriptFile(const std::string& path, std::string* error = nullptr);
+    // Reads a script without queueing or logging anything (the asset checker's test).
+    static bool CheckScript(std::string_view text, std::string* error = nullptr);
 
     static void Reset();
 };

@@ -1,8 +1,11 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -25,7 +28,13 @@ void HeadlessPlatform::Step(int frames) {
 }
 
 void HeadlessPlatform::StepSeconds(double seconds) {
-    Step(static_cast<int>(std::ceil(seconds * _stepsPerSecond - 1e-9)));
+    const double frames = std::ceil(seconds * _stepsPerSecond - 1e-9);
+    // NaN fails this too: only a count of frames an int holds is ever converted.
+    if (!(frames <= std::numeric_limits<int>::max())) {
+        Debug::LogError("HeadlessPlatform: can't step " + std::to_string(seconds) + " seconds");
+        return;
+    }
+    Step(static_cast<int>(frames));
 }
 
 }  // namespace Engine::Headless
