@@ -1,21 +1,21 @@
 #include "app/Modules.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/Content.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 #include "engine/net/Net.h"
 #include "engine/physics2d/Physics2DModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UIModule.h"
 #include "engine/platform/device/AndroidBridge.h"
+#include "engine/platform/device/AssetDeliveryStandIn.h"
 #include "engine/platform/device/Device.h"
-#include "engine/assets/Assets.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture2D.h"
 #include "engine/skeleton/SkeletonSystem.h"
 #include "engine/storage/Storage.h"
-#include "engine/platform/device/AssetDeliveryStandIn.h"
-#include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIModule.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
 #include "modules/input/InputTypes.h"
@@ -35,8 +35,10 @@
 #include "shell/utilities/UtilitiesTypes.h"
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
+#include "stage/framework/StageManagerTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
+#include "treatments/cold/ColdGaugesTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -67,6 +69,8 @@ void RegisterAllTypes() {
     Module::CommonScene::RegisterHomeSceneTypes(registry);
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
+    RegisterStageManagerTypes(registry);
+    RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
 }
@@ -106,7 +110,8 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     Tovix::Module::Native::Desktop::DesktopPlugin::Install(plugin);
     Engine::AssetDeliveryStandInSettings packs;
     packs.packFolder = assetsDir + "/bundles";
-    packs.deviceStore = service.deviceStore.empty() ? Engine::AssetDeliveryStandIn::DefaultDeviceStore() : service.deviceStore;
+    packs.deviceStore =
+        service.deviceStore.empty() ? Engine::AssetDeliveryStandIn::DefaultDeviceStore() : service.deviceStore;
     Engine::AssetDeliveryStandIn::Install(packs);
     Tovix::Module::Localize::InstallLocalize();
     Tovix::Module::Server::ServerManager::Configure({service.service, service.service});

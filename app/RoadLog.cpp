@@ -14,6 +14,7 @@
 #include "shell/popup/PopupBase.h"
 #include "shell/popup/PopupManager.h"
 #include "stage/common/UISetter.h"
+#include "stage/framework/StageRoad.h"
 
 namespace App {
 
@@ -90,6 +91,12 @@ void InstallRoadLog() {
         [](const std::string& name, UISetter::ScreenEffectType type) {
             Print(std::string("scene move: ") + name + " (" + TransitionName(type) + ")");
         }));
+    StageRoad::stageEntered().AddListener(
+        Engine::Action<int32_t, std::string>::Unowned([](int32_t index, const std::string& stage) {
+            Print("stage " + std::to_string(index) + " entered: " + stage);
+        }));
+    StageRoad::stepBegun().AddListener(Engine::Action<int32_t, std::string>::Unowned(
+        [](int32_t step, const std::string& object) { Print("step " + std::to_string(step) + " begun: " + object); }));
     static Seen seen;
     seen = {};
     Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, ROAD_LOG_PLACE, "road log", [] { ReportNewPopups(seen); });

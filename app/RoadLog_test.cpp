@@ -5,8 +5,14 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "stage/common/StageTest.h"
 #include "stage/common/UISetter.h"
+#include "stage/framework/BaseLifeCycle.h"
+#include "stage/framework/StageManager.h"
+#include "stage/framework/StageManagerTypes.h"
+#include "stage/framework/StageRoad.h"
 
 namespace {
 
@@ -34,6 +40,27 @@ TEST_F(RoadLogTest, SceneMovesArePrintedWithTheirTransitionBeforeTheLoad) {
         StepTo(2);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.name;
     }
+}
+
+TEST_F(RoadLogTest, EveryStageEnteredAndEveryStepBegunIsPrintedWithItsTime) {
+    RegisterStageManagerTypes(Engine::TypeRegistry::Instance());
+    App::InstallRoadLog();
+    ::testing::internal::CaptureStdout();
+    Engine::GameObject* go = Engine::GameObject::Create("StageManager");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<StageManager>();
+    for (const char* name : {"ColdOpening", "ColdStage01", "ColdEnding"})
+        manager->stages.emplace_back(Engine::GameObject::Create(name))->AddComponent<BaseLifeCycle>();
+    go->SetActive(true);
+    StepTo(0.5);
+    manager->SetStageWithFade(1);
+    StepTo(1.5);
+    StageRoad::AnnounceStep(0, manager->stages[1].Get());
+    StepTo(2);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "  0.02 s  stage 0 entered: ColdOpening\n"
+              "  1.30 s  stage 1 entered: ColdStage01\n"
+              "  1.50 s  step 0 begun: ColdStage01\n");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/GameRun.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/LookPainter.h"
@@ -30,6 +31,7 @@
 #include "modules/screen_effect/LoadingSprite.h"
 #include "modules/screen_effect/LoadingSpriteNoBG.h"
 #include "modules/screen_effect/ScreenEffectManager.h"
+#include "modules/sound/SoundSourceData.h"
 #include "shell/popup/PopupExtension.h"
 #include "shell/scenes/HomeScene.h"
 #include "shell/scenes/SplashScene.h"
@@ -89,6 +91,14 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
             } else if (auto clip = Engine::Resources::Load<Engine::AudioClip>(path)) {
                 ++clips;
                 EXPECT_TRUE(Audible(*clip)) << file << ": " << path << " is silent";
+            } else if (auto table = Engine::Resources::Load<Tovix::Module::Sound::SoundSourceData>(path)) {
+                for (const auto& row : table->soundSourceList)
+                    for (const auto& rowClip : row->clips) {
+                        ++clips;
+                        EXPECT_TRUE(rowClip && Audible(*rowClip)) << path << ": " << row->key << " is silent";
+                    }
+            } else if (Engine::Resources::Load<Engine::Prefab>(path)) {
+                // A template: the loader has checked it like any scene.
             } else {
                 ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
             }

@@ -56,6 +56,11 @@ void StageTest::SetUp() {
     SoundTest::SetUp();
     soundStarts.clear();
     Engine::Headless::HeadlessInput::Install();
+    // Scripts may aim at world points, as a child aims at what it sees.
+    Engine::Headless::HeadlessInput::SetWorldToScreen([](const Engine::Vector3& world) {
+        const Engine::Vector3 s = Engine::Camera::main()->WorldToScreenPoint(world);
+        return Engine::Vector2(s.x, s.y);
+    });
     Engine::InstallRender();
     Engine::InstallUI();
     Engine::InstallTweens();

@@ -25,7 +25,8 @@ struct SoundStart {
 
 // The engine with input, render, UI, tweens, skeletons, audio, the game's assets (for the screen
 // effects' overlays) and every type of the modules and the stage framework, in the scene "Ward"
-// (a main camera and an event system); "Lobby" is a second scene of the same make. Sound tables
+// (a main camera and an event system); "Lobby" is a second scene of the same make. Pointer scripts
+// may name world points (HeadlessInput::PressWorld and its kin, through the main camera). Sound tables
 // are made of generated clips (Row, UseTable); StepTo and Now read the real clock.
 class StageTest : public Tovix::Module::Sound::Testing::SoundTest {
 protected:
