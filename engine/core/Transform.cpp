@@ -10,21 +10,6 @@ namespace Engine {
 
 Transform::~Transform() = default;
 
-void Transform::SetLocalPosition(const Vector3& p) {
-    _localPosition = p;
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalRotation(const Quaternion& q) {
-    _localRotation = q;
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalScale(const Vector3& s) {
-    _localScale = s;
-    MarkWorldDirty();
-}
-
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (_worldDirty) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
@@ -39,9 +24,7 @@ Vector3 Transform::position() const {
     return localToWorldMatrix().GetPosition();
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
@@ -130,9 +113,8 @@ uint32_t Transform::worldVersion() const {
     return _version;
 }
 
-void Transform::MarkWorldDirty() {
+void Transform::MarkSubtreeDirty() {
     // A node is clean only while all its ancestors are, so below a dirty node all is dirty.
-    if (_worldDirty) return;
     _worldDirty = true;
     ++_version;
     for (Transform* c : _children) c->MarkWorldDirty();

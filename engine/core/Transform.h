@@ -18,13 +18,22 @@ public:
     ~Transform() override;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p);
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        MarkWorldDirty();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q);
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        MarkWorldDirty();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s);
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        MarkWorldDirty();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -79,7 +88,11 @@ private:
     friend class World;
     friend struct WorldAccess;
 
-    void MarkWorldDirty();
+    // Inline, as tweens write poses every frame: below a dirty node all is dirty already.
+    void MarkWorldDirty() {
+        if (!_worldDirty) MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
     void RemoveChild(Transform* child);
     // Links without touching active state or scenes (world bookkeeping does that).
     void LinkParent(Transform* parent, int index);
