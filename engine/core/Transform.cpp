@@ -60,25 +60,18 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!_parent) {
-        const Scene* s = gameObject()->scene();
-        if (!s) return 0;
-        const auto& roots = s->GetRootGameObjects();
-        auto it = std::find(roots.begin(), roots.end(), gameObject());
-        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
-    }
-    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
-    return static_cast<int>(it - _parent->_children.begin());
+    if (!_parent && !gameObject()->scene()) return 0;
+    return _siblingIndex;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>* list = _parent ? &_parent->_children : nullptr;
-    if (!list) return;  // root order is the scene's; nothing in the game reorders roots
-    auto it = std::find(list->begin(), list->end(), this);
-    if (it == list->end()) return;
-    list->erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list->size()));
-    list->insert(list->begin() + index, this);
+    if (!_parent) return;  // root order is the scene's; nothing in the game reorders roots
+    std::vector<Transform*>& list = _parent->_children;
+    const int from = _siblingIndex;
+    list.erase(list.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    RenumberChildren(list, static_cast<size_t>(std::min(from, index)));
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->childCount() : 0); }
@@ -121,17 +114,18 @@ void Transform::MarkSubtreeDirty() {
 }
 
 void Transform::RemoveChild(Transform* child) {
-    _children.erase(std::remove(_children.begin(), _children.end(), child), _children.end());
+    const auto at = static_cast<size_t>(child->_siblingIndex);
+    if (at >= _children.size() || _children[at] != child) return;
+    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(at));
+    RenumberChildren(_children, at);
 }
 
 void Transform::LinkParent(Transform* parent, int index) {
     _parent = parent;
     auto& list = parent->_children;
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        list.push_back(this);
-    } else {
-        list.insert(list.begin() + index, this);
-    }
+    if (index < 0 || index >= static_cast<int>(list.size())) index = static_cast<int>(list.size());
+    list.insert(list.begin() + index, this);
+    RenumberChildren(list, static_cast<size_t>(index));
     MarkWorldDirty();
 }
 

@@ -68,6 +68,7 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Held as the hierarchy changes, so drawing order is compared without searching siblings.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -96,12 +97,21 @@ private:
     void RemoveChild(Transform* child);
     // Links without touching active state or scenes (world bookkeeping does that).
     void LinkParent(Transform* parent, int index);
+    // Writes each one's place into the list from `from` on (children, or a scene's roots).
+    template <class List, class TransformOf>
+    static void Renumber(const List& list, size_t from, TransformOf transformOf) {
+        for (size_t i = from; i < list.size(); ++i) transformOf(list[i])->_siblingIndex = static_cast<int>(i);
+    }
+    static void RenumberChildren(const std::vector<Transform*>& list, size_t from) {
+        Renumber(list, from, [](Transform* t) { return t; });
+    }
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    int _siblingIndex = 0;  // in the parent's children, or in the scene's roots
     mutable Matrix4x4 _world = Matrix4x4::identity();
     mutable bool _worldDirty = true;
     mutable uint32_t _version = 1;

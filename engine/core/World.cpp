@@ -272,7 +272,7 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     } else {
         Scene* scene = SceneManager::SceneForNewObjects();
         go->_scene = scene;
-        if (scene) scene->_roots.push_back(go);
+        if (scene) AddRoot(scene, go);
         go->_activeInHierarchy = w.buildDepth == 0 || scene != w.buildScene;
     }
     return go;
@@ -306,6 +306,7 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
     t->_localRotation = old->_localRotation;
     t->_localScale = old->_localScale;
     t->_parent = old->_parent;
+    t->_siblingIndex = old->_siblingIndex;
     t->_children = std::move(old->_children);
     old->_children.clear();
     for (Transform* c : t->_children) c->_parent = t;
@@ -368,15 +369,15 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
         child->LinkParent(parent, -1);
     } else {
         go->_scene = scene;
-        if (scene) scene->_roots.push_back(go);
+        if (scene) AddRoot(scene, go);
     }
     child->MarkWorldDirty();
     if (worldPositionStays) {
         if (parent) {
             Vector3 ps = parent->lossyScale();
             auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            child->_localScale = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                                         safeDiv(worldScale.z, ps.z));
+            child->_localScale =
+                Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
             child->_localRotation = Quaternion::Inverse(parent->rotation()) * worldRot;
             child->_localPosition = parent->InverseTransformPoint(worldPos);
         } else {
@@ -537,15 +538,24 @@ void World::MoveRoot(GameObject* root, Scene* to) {
     if (root->_transform->_parent) return;
     RemoveRoot(root);
     root->_scene = to;
-    if (to) to->_roots.push_back(root);
+    if (to) AddRoot(to, root);
 }
 
 void World::RemoveRoot(GameObject* root) {
     Scene* s = root->_scene;
     if (!s) return;
     auto& r = s->_roots;
-    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    const auto at = static_cast<size_t>(root->_transform->_siblingIndex);
+    if (at < r.size() && r[at] == root) {
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(at));
+        Transform::Renumber(r, at, [](GameObject* go) { return go->_transform; });
+    }
     root->_scene = nullptr;
+}
+
+void World::AddRoot(Scene* scene, GameObject* root) {
+    root->_transform->_siblingIndex = static_cast<int>(scene->_roots.size());
+    scene->_roots.push_back(root);
 }
 
 int World::liveObjectCount() { return static_cast<int>(W().objects.size()); }

@@ -25,6 +25,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonSystem.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/testing/EngineTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontFace.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIObjects.h"
 
@@ -359,6 +361,39 @@ TEST_F(OffscreenTest, SameTexturedNeighboursGoOutInOneCall) {
     for (int i = 0; i < 50; ++i) AddSprite("s", sprite, Vector3(-5 + 0.2f * i, 0, 0));
     Draw();
     EXPECT_EQ(offscreen.painter()->geometryCalls(), 1);
+}
+
+TEST_F(OffscreenTest, ASteadyPaintedFrameAllocatesNothing) {
+    MakeCamera();
+    auto picture = Solid(16, 16, Color(0.9f, 0.2f, 0.2f, 1));
+    for (int i = 0; i < 40; ++i) AddSprite("s", picture, Vector3(-5 + 0.25f * i, -2, 0))->sortingOrder = i % 3;
+    SpritePlaceholder look;
+    look.color = Color(0.2f, 0.6f, 1, 1);
+    look.size = Vector2(64, 64);
+    look.label = "a placeholder with a long label";
+    AddSprite("placeholder", Sprite::CreatePlaceholder(look), Vector3(2, 2, 0));
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("doctor");
+        go->transform()->SetPosition(Vector3(-3 + 3.0f * i, 0, 0));
+        auto* skeleton = go->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeletonDataAsset(std::string(SKELETON_TESTDATA) + "/doctor.json");
+        skeleton->sortingOrder = 1;
+        skeleton->SetAnimation(0, "idle", true);
+    }
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* label = CreateUIObject("Label", canvas->transform());
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta(Vector2(400, 80));
+    label->AddComponent<Text>()->text = "병원 놀이";
+    CreateUIObject("Panel", canvas->transform())->AddComponent<Image>();
+    offscreen.PaintEachFrame(true);
+    // Warm up: textures uploaded, looks drawn, lists grown to size.
+    StepFrames(30);
+    Testing::AllocationCounter::Start();
+    StepFrames(60);
+    EXPECT_EQ(Testing::AllocationCounter::Stop(), 0u);
+    offscreen.PaintEachFrame(false);
+    EXPECT_GT(offscreen.painter()->geometryCalls(), 0);
 }
 
 }  // namespace
