@@ -72,6 +72,7 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     RenumberChildren(list, static_cast<size_t>(std::min(from, index)));
+    ++_parent->_childrenVersion;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->childCount() : 0); }
@@ -118,6 +119,7 @@ void Transform::RemoveChild(Transform* child) {
     if (at >= _children.size() || _children[at] != child) return;
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(at));
     RenumberChildren(_children, at);
+    ++_childrenVersion;
 }
 
 void Transform::LinkParent(Transform* parent, int index) {
@@ -126,6 +128,7 @@ void Transform::LinkParent(Transform* parent, int index) {
     if (index < 0 || index >= static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, this);
     RenumberChildren(list, static_cast<size_t>(index));
+    ++parent->_childrenVersion;
     MarkWorldDirty();
 }
 

@@ -68,6 +68,9 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Moves on whenever a child is added, removed, reordered, shown or hidden (layouts that
+    // place children look at it).
+    uint32_t childrenVersion() const { return _childrenVersion; }
     // Held as the hierarchy changes, so drawing order is compared without searching siblings.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -112,6 +115,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     int _siblingIndex = 0;  // in the parent's children, or in the scene's roots
+    uint32_t _childrenVersion = 0;
     mutable Matrix4x4 _world = Matrix4x4::identity();
     mutable bool _worldDirty = true;
     mutable uint32_t _version = 1;

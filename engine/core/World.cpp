@@ -313,6 +313,7 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
     if (t->_parent) {
         for (Transform*& sibling : t->_parent->_children)
             if (sibling == old) sibling = t;
+        ++t->_parent->_childrenVersion;
     }
     old->_parent = nullptr;
     old->MarkDestroyed();
@@ -326,6 +327,7 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
 void World::SetActive(GameObject* go, bool value) {
     if (go->_activeSelf == value) return;
     go->_activeSelf = value;
+    if (Transform* parent = go->_transform->_parent) ++parent->_childrenVersion;
     if (go->IsDestroyed() || go->_destroying) return;
     WorldAccess::UpdateActive(go);
 }
