@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutTracker.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -173,10 +174,12 @@ struct LayoutTracker::Walk {
         s.rootPath.clear();
         s.widened.clear();
         int rootDepth = 0;
-        for (const PathEntry& e : s.path) {
-            if (e.root != root) continue;
-            s.rootPath.push_back(e);
-            if (e.rect == root) rootDepth = e.depth;
+        // The path is sorted by root: this root's part is one run of it.
+        const auto byRoot = [](const PathEntry& e, const RectTransform* r) { return std::less<>()(e.root, r); };
+        for (auto it = std::lower_bound(s.path.begin(), s.path.end(), root, byRoot);
+             it != s.path.end() && it->root == root; ++it) {
+            s.rootPath.push_back(*it);
+            if (it->rect == root) rootDepth = it->depth;
         }
         Inputs(s.rootPath, 0);
         Layouts(root, rootDepth, 0);
@@ -290,6 +293,8 @@ void LayoutTracker::LayOutChanges() {
         if (fully) Walk::Touch(root, FULLY);
     }
     s.dirty.clear();
+    std::stable_sort(s.path.begin(), s.path.end(),
+                     [](const PathEntry& a, const PathEntry& b) { return std::less<>()(a.root, b.root); });
     // Outer roots first: an inner root's rectangle is laid out by an outer one.
     std::stable_sort(s.roots.begin(), s.roots.end(),
                      [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
