@@ -36,7 +36,7 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/tools/ToolsTypes.h"
-#include "devtools/sheet_sync/SheetSyncTypes.h"
+#include "devtools/DevtoolsTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -68,7 +68,7 @@ void RegisterAllTypes() {
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
     RegisterStageToolsTypes(registry);
-    RegisterSheetSyncTypes(registry);
+    RegisterDevtoolsTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,

@@ -19,21 +19,8 @@ namespace {
 using Tovix::Module::Server::Testing::Standin;
 using Tovix::Module::Server::Testing::TempPath;
 
-struct Area {
-    int left, top, right, bottom;  // screen pixels, origin top left
-};
-
-// Pixels of `area` within `tolerance` of `colour` on every channel.
-int CountNear(const Engine::SdlImage& image, const Area& area, Engine::Color32 colour, int tolerance = 24) {
-    int count = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) {
-            const Engine::Color32 p = image.At(x, y);
-            count += std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
-                     std::abs(p.b - colour.b) <= tolerance;
-        }
-    return count;
-}
+using App::Testing::Area;
+using App::Testing::CountNear;
 
 struct PictureCase {
     const char* name;

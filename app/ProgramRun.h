@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Color32.h"
+#include "engine/platform/sdl/SdlImage.h"
 
 namespace App::Testing {
 
@@ -32,6 +33,18 @@ inline ProgramRun RunProgram(const std::string& arguments) {
 inline bool Near(Engine::Color32 got, Engine::Color32 want, int tolerance = 6) {
     return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
            std::abs(got.b - want.b) <= tolerance;
+}
+
+struct Area {
+    int left, top, right, bottom;  // screen pixels, origin top left
+};
+
+// Pixels of `area` within `tolerance` of `colour` on every channel.
+inline int CountNear(const Engine::SdlImage& image, const Area& area, Engine::Color32 colour, int tolerance = 24) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) count += Near(image.At(x, y), colour, tolerance);
+    return count;
 }
 
 }  // namespace App::Testing

@@ -13,6 +13,7 @@
 
 #include "app/GameRun.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/LookPainter.h"
@@ -20,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -89,6 +91,8 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
             } else if (auto clip = Engine::Resources::Load<Engine::AudioClip>(path)) {
                 ++clips;
                 EXPECT_TRUE(Audible(*clip)) << file << ": " << path << " is silent";
+            } else if (Engine::Resources::Load<Engine::Prefab>(path) || Engine::Resources::Load<Engine::Material>(path)) {
+                // Templates and looks: what they name is checked in their own files.
             } else {
                 ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
             }
