@@ -32,6 +32,7 @@
 #include "modules/screen_effect/LoadingSprite.h"
 #include "modules/screen_effect/LoadingSpriteNoBG.h"
 #include "modules/screen_effect/ScreenEffectManager.h"
+#include "modules/sound/SoundSourceData.h"
 #include "shell/popup/PopupExtension.h"
 #include "shell/scenes/HomeScene.h"
 #include "shell/scenes/SplashScene.h"
@@ -91,8 +92,9 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
             } else if (auto clip = Engine::Resources::Load<Engine::AudioClip>(path)) {
                 ++clips;
                 EXPECT_TRUE(Audible(*clip)) << file << ": " << path << " is silent";
-            } else if (Engine::Resources::Load<Engine::Prefab>(path) || Engine::Resources::Load<Engine::Material>(path)) {
-                // Templates and looks: what they name is checked in their own files.
+            } else if (Engine::Resources::Load<Engine::Prefab>(path) || Engine::Resources::Load<Engine::Material>(path) ||
+                       Engine::Resources::Load<Tovix::Module::Sound::SoundSourceData>(path)) {
+                // Templates, looks and sound tables: what they name is checked in their own files.
             } else {
                 ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
             }

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "modules/hands_guide/HandsGuideTypes.h"
 
 namespace DevtoolsTesting {
 
@@ -25,6 +26,7 @@ Engine::Vector2 ScriptPoint(Engine::Vector2 screen) {
 void DevtoolsTest::SetUp() {
     StageTest::SetUp();
     Engine::InstallPhysics2D();
+    Tovix::Module::HandsGuide::Scripts::RegisterHandsGuideTypes(Engine::TypeRegistry::Instance());
     RegisterDevtoolsTypes(Engine::TypeRegistry::Instance());
     Engine::Headless::HeadlessInput::SetWorldToScreen([](const Engine::Vector3& w) {
         const Engine::Vector3 s = Engine::Camera::main()->WorldToScreenPoint(w);

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
 #include "modules/localize/AssetBundleDownloader.h"
+#include "modules/localize/LoadBundleEditorOnly.h"
 #include "modules/localize/LocalizeResourceManager.h"
 #include "modules/localize/LocalizeSetupSprite.h"
 #include "modules/localize/LocalizeSetupText.h"
@@ -33,6 +34,7 @@ void RegisterLocalizeTypes(Engine::TypeRegistry& registry) {
     registry.Register<LocalizeSetupSprite>("LocalizeSetupSprite")
         .Base<Engine::Behaviour>()
         .Field("imgName", &LocalizeSetupSprite::imgName);
+    LoadBundleEditorOnly::RegisterType(registry);
 }
 
 void InstallLocalize() {
