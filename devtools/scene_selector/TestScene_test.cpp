@@ -84,9 +84,10 @@ TEST_F(TestSceneTest, ListsEveryCureForEachDoctorAndPatientThenThePlainScenes) {
         {69, "201.Run"},
     };
     for (const Case& c : cases) {
-        // No cure scene is in the game yet: every one says so and cannot be pressed.
-        EXPECT_EQ(Label(c.index), c.label + NOT_BUILT) << c.index;
-        EXPECT_FALSE(ButtonAt(c.index)->interactable()) << c.index;
+        // A scene the game does not have yet says so and cannot be pressed.
+        const bool built = Engine::SceneManager::HasScene(c.label.substr(0, c.label.find('\n')));
+        EXPECT_EQ(Label(c.index), built ? c.label : c.label + NOT_BUILT) << c.index;
+        EXPECT_EQ(ButtonAt(c.index)->interactable(), built) << c.index;
     }
     for (size_t i = 0; i < selector->sceneNames2.size(); ++i) {
         const std::string& name = selector->sceneNames2[i];
@@ -129,13 +130,14 @@ TEST_F(TestSceneTest, APressSetsTheDoctorAndPatientAndMovesThroughTheSceneHistor
         {"PlainLobby", "05.Lobby", "", "", 1, 1},
         {"PlainRun", "201.Run", "", "", 1, 1},
         {"PlainNoNumber", "Lab.Plain", "", "", 1, 1},
-        {"NoDot", "TestScene", "", "", 1, 1},
+        {"NoDot", "Elsewhere", "", "", 1, 1},
         {"UnknownDoctor", "104.Bone", "dora", "rou", 1, 1},
         {"RowOutsideTheTable", "150.Lab", "pemo", "rou", 0, 0},
         {"NotANumber", "Lab.One", "rask", "tom", 1, 0},
     };
     for (const Case& c : cases) {
-        if (!Engine::SceneManager::HasScene(c.scene)) Engine::SceneManager::RegisterScene(c.scene, [] {});
+        // A scene of that name made here wins over any file, so the cures can land without this test.
+        Engine::SceneManager::RegisterScene(c.scene, [] {});
         ASSERT_TRUE(Open("TestScene"));
         SceneController::Instance()->stack.clear();
         Common::docIndex = 1;
@@ -180,10 +182,18 @@ TEST_F(TestSceneTest, AScriptedPressStartsTheColdCureWithRaskAndBell) {
     EXPECT_EQ(SceneController::Instance()->stack, std::vector<std::string>{"TestScene"});
 }
 
-TEST_F(TestSceneTest, ADisabledButtonTakesNoPress) {
-    ASSERT_TRUE(Open("TestScene"));
+TEST_F(TestSceneTest, AButtonOfASceneTheGameLacksTakesNoPress) {
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("TestScene"));
+    GameObject::Find("TestScene")->GetComponent<TestScene>()->sceneNames2.push_back("99.Nowhere");
+    StepFrames(2);
     SceneController::Instance()->stack.clear();
-    Tap(ButtonAt(0));  // 204.Love, not built
+    const int index = Find(std::string("99.Nowhere") + NOT_BUILT);
+    ASSERT_EQ(index, List()->childCount() - 1);
+    EXPECT_FALSE(ButtonAt(index)->interactable());
+    // In view at the bottom of the list.
+    for (int drags = 0; drags < 8; ++drags) Drag(Engine::Vector2(640, 200), Engine::Vector2(640, 600));
+    StepSeconds(0.2);
+    Tap(ButtonAt(index));
     StepFrames(2);
     EXPECT_EQ(ActiveScene(), "TestScene");
     EXPECT_TRUE(SceneController::Instance()->stack.empty());
