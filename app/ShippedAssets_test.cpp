@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -97,8 +98,8 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
                         ++clips;
                         EXPECT_TRUE(rowClip && Audible(*rowClip)) << path << ": " << row->key << " is silent";
                     }
-            } else if (Engine::Resources::Load<Engine::Prefab>(path)) {
-                // A template: the loader has checked it like any scene.
+            } else if (Engine::Resources::Load<Engine::Prefab>(path) || Engine::Resources::Load<Engine::Material>(path)) {
+                // Templates and looks: what they name is checked in their own files.
             } else {
                 ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
             }

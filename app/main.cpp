@@ -5,6 +5,7 @@
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "app/RoadLog.h"
+#include "app/SoundSheetOptions.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/core/SceneManager.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     App::AddAssetOptions(parser, assets);
     App::AddDeviceOptions(parser, device);
     App::AddServiceOptions(parser, service);
+    SoundSheetSettings soundSheet;
+    App::AddSoundSheetOptions(parser, soundSheet);
 
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
 
     App::RegisterAllTypes();
     App::AddInputScriptCheck();
+    if (!soundSheet.action.empty()) return App::RunSoundSheet(core, assets, device, service, soundSheet);
     if (assets.checkAssets) return Engine::RunAssetCheck(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir, stdout);
 
     App::GameStart start;
