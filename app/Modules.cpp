@@ -1,21 +1,22 @@
 #include "app/Modules.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/Content.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 #include "engine/net/Net.h"
 #include "engine/physics2d/Physics2DModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UIModule.h"
 #include "engine/platform/device/AndroidBridge.h"
+#include "engine/platform/device/AssetDeliveryStandIn.h"
 #include "engine/platform/device/Device.h"
-#include "engine/assets/Assets.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture2D.h"
 #include "engine/skeleton/SkeletonSystem.h"
 #include "engine/storage/Storage.h"
-#include "engine/platform/device/AssetDeliveryStandIn.h"
-#include "engine/render/Texture2D.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UIModule.h"
+#include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
 #include "modules/input/InputTypes.h"
@@ -69,6 +70,7 @@ void RegisterAllTypes() {
     RegisterStageCommonTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
@@ -106,7 +108,8 @@ void InstallModules(const CoreSettings&, const AssetSettings& assets, const Devi
     Tovix::Module::Native::Desktop::DesktopPlugin::Install(plugin);
     Engine::AssetDeliveryStandInSettings packs;
     packs.packFolder = assetsDir + "/bundles";
-    packs.deviceStore = service.deviceStore.empty() ? Engine::AssetDeliveryStandIn::DefaultDeviceStore() : service.deviceStore;
+    packs.deviceStore =
+        service.deviceStore.empty() ? Engine::AssetDeliveryStandIn::DefaultDeviceStore() : service.deviceStore;
     Engine::AssetDeliveryStandIn::Install(packs);
     Tovix::Module::Localize::InstallLocalize();
     Tovix::Module::Server::ServerManager::Configure({service.service, service.service});

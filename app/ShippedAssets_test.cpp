@@ -13,6 +13,7 @@
 
 #include "app/GameRun.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/LookPainter.h"
@@ -24,12 +25,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Image.h"
+#include "hub/sticker_book/StickerResourceData.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/screen_effect/LoadingFlipBook.h"
 #include "modules/screen_effect/LoadingProgress.h"
 #include "modules/screen_effect/LoadingSprite.h"
 #include "modules/screen_effect/LoadingSpriteNoBG.h"
 #include "modules/screen_effect/ScreenEffectManager.h"
+#include "modules/sound/SoundSourceData.h"
 #include "shell/popup/PopupExtension.h"
 #include "shell/scenes/HomeScene.h"
 #include "shell/scenes/SplashScene.h"
@@ -89,8 +92,28 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
             } else if (auto clip = Engine::Resources::Load<Engine::AudioClip>(path)) {
                 ++clips;
                 EXPECT_TRUE(Audible(*clip)) << file << ": " << path << " is silent";
+            } else if (Engine::Resources::Load<Engine::Prefab>(path)) {
+                // A template: its own file is walked here too.
+            } else if (auto table = Engine::Resources::Load<Tovix::Module::Sound::SoundSourceData>(path)) {
+                for (const auto& row : table->soundSourceList)
+                    for (const auto& rowClip : row->clips) {
+                        ++clips;
+                        EXPECT_TRUE(rowClip && Audible(*rowClip)) << file << ": " << path << ": " << row->key;
+                    }
+            } else if (auto catalogue =
+                           Engine::Resources::Load<Tovix::Module::StickerBook::Scripts::StickerResourceData>(path)) {
+                for (const auto& info : catalogue->datas) {
+                    std::vector<std::shared_ptr<Engine::Sprite>> looks = {info.basic, info.used, info.empty};
+                    looks.insert(looks.end(), info.bigs.begin(), info.bigs.end());
+                    for (const auto& look : looks) {
+                        ++pictures;
+                        EXPECT_TRUE(look && (look->texture() || look->placeholder())) << path << ": " << info.name;
+                    }
+                }
             } else {
-                ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
+                ADD_FAILURE()
+                    << file << ": " << path
+                    << " is neither a picture, a look, a clip, a template, a sound table nor a sticker catalogue";
             }
         });
     }
@@ -172,7 +195,7 @@ TEST_F(ShippedAssets, TheGlyphsOfTheFiguresTableAreAllInTheFonts) {
     });
     EXPECT_GT(glyphs, 50);
     // Figures a child must tell apart look different, and every ailment's patients are figures.
-    for (const char* group : {"doctors", "patients", "tools"}) {
+    for (const char* group : {"doctors", "patients", "tools", "stickers"}) {
         std::set<std::string> seen;
         for (const auto& [name, look] : table[group].items())
             EXPECT_TRUE(seen.insert(look["glyph"].get<std::string>()).second) << group << ": " << name;
