@@ -81,7 +81,13 @@ void StickerBookTest::Restart() {
 }
 
 void StickerBookTest::OpenMap(int number, bool waitForSlide) {
+    OpenMapWith(
+        number, [] {}, waitForSlide);
+}
+
+void StickerBookTest::OpenMapWith(int number, const std::function<void()>& beforeStart, bool waitForSlide) {
     ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("StickerMap0" + std::to_string(number)));
+    beforeStart();
     StepFrames(1);
     if (waitForSlide) StepSeconds(OPENING_SLIDE + 0.2);
 }

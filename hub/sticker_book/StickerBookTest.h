@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -37,6 +38,8 @@ protected:
     // "StickerMap0N", loaded and past its first frame. With `waitForSlide`, also past the
     // strip's opening slide.
     void OpenMap(int number, bool waitForSlide = true);
+    // The same, with `beforeStart` run on the loaded scene before its first frame.
+    void OpenMapWith(int number, const std::function<void()>& beforeStart, bool waitForSlide = true);
     // Stored settings in a file of this test's own, which a Restart keeps.
     void UseSettingsFile();
     // The app closed and started again on the same stored settings.
