@@ -25,6 +25,7 @@
 #include "hub/sticker_book/StickerContents.h"
 #include "hub/sticker_book/StickerDataManager.h"
 #include "hub/sticker_book/StickerPanel.h"
+#include "hub/sticker_book/StickerResourceData.h"
 #include "hub/sticker_book/StickerSlot.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/input/UserInput.h"
@@ -273,6 +274,48 @@ TEST_F(MapSceneTest, TheDevelopersControlsShowInDebugBuildsOnlyAndWorkTheStore) 
     Manager()->DeletePlayerPrefabsAll();
     EXPECT_FALSE(PlayerPrefs::HasKey("resultExp"));
     EXPECT_TRUE(Store()->GetOwnStickerIdList().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue builders, over pictures named as the art comes.
+class CatalogueBuilderTest : public StickerBookTest {
+protected:
+    std::string AssetsDir() const override { return STICKER_BOOK_TESTDATA; }
+};
+
+TEST_F(CatalogueBuilderTest, BuildTheCatalogueFromThePicturesNamesNumbersAndKinds) {
+    auto* manager = Engine::GameObject::Create("Builder")->AddComponent<Scripts::StickerBookManager>();
+    manager->stickerResourceData = std::make_shared<Scripts::StickerResourceData>();
+    manager->stickerResourceData->datas.resize(7);
+    manager->LoadAutoResourceData();
+    EXPECT_TRUE(Logged("loose: not a sticker picture's name."));
+    const auto& entries = manager->stickerResourceData->datas;
+    ASSERT_EQ(entries.size(), 3u) << "the old entries are replaced";
+    const char* names[] = {"bear00", "moon02", "star01"};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(entries[i].id, static_cast<int32_t>(i));
+        EXPECT_EQ(entries[i].name, names[i]);
+        ASSERT_TRUE(entries[i].basic && entries[i].used && entries[i].empty);
+        EXPECT_TRUE(entries[i].basic->name.ends_with("_basic"));
+        EXPECT_TRUE(entries[i].used->name.ends_with("_use"));
+        EXPECT_TRUE(entries[i].empty->name.ends_with("_empty"));
+    }
+
+    // Big pictures from the seventh on, for as many entries as there are; the lobby's pictures
+    // from the third entry on.
+    manager->LoadAutoResourceBigData();
+    manager->LoadAutoResourceGetData();
+    ASSERT_EQ(entries[0].bigs.size(), 1u);
+    EXPECT_EQ(entries[0].bigs[0]->name, "big_06");
+    EXPECT_EQ(entries[1].bigs[0]->name, "big_07");
+    EXPECT_TRUE(entries[2].bigs.empty());
+    EXPECT_FALSE(entries[0].reward || entries[1].reward);
+    ASSERT_TRUE(entries[2].reward);
+    EXPECT_EQ(entries[2].reward->name, "pop_00");
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <array>
 #include <bit>
 
-#include "engine/physics2d/Polygon2D.h"
-
 namespace Tovix::Module::StickerBook::Scripts {
 
 using Engine::Vector2;
@@ -154,14 +152,32 @@ float StickerOutline::Agreement(const std::vector<std::vector<Vector2>>& outline
                                 const Vector2& pivot) {
     const std::vector<uint8_t> mask = OpaqueMask(pixels, width, height);
     long both = 0, either = 0;
-    for (int y = 0; y < height; ++y)
+    std::vector<float> crossings;
+    std::vector<uint8_t> inside(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        // Where the row of pixel centres crosses the outline's edges: inside between pairs (even-odd).
+        const float cy = static_cast<float>(y) + 0.5f - pivot.y;
+        crossings.clear();
+        for (const auto& path : outline)
+            for (size_t i = 0; i < path.size(); ++i) {
+                const Vector2& a = path[i];
+                const Vector2& b = path[(i + 1) % path.size()];
+                if ((a.y > cy) == (b.y > cy)) continue;
+                crossings.push_back(a.x + (cy - a.y) / (b.y - a.y) * (b.x - a.x));
+            }
+        std::sort(crossings.begin(), crossings.end());
+        std::fill(inside.begin(), inside.end(), 0);
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+            for (int x = 0; x < width; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f - pivot.x;
+                if (cx >= crossings[k] && cx <= crossings[k + 1]) inside[static_cast<size_t>(x)] = 1;
+            }
         for (int x = 0; x < width; ++x) {
             const bool opaque = mask[static_cast<size_t>(y * width + x)] != 0;
-            const Vector2 centre(static_cast<float>(x) + 0.5f - pivot.x, static_cast<float>(y) + 0.5f - pivot.y);
-            const bool inside = Engine::Polygon2D::Contains(outline, centre, 0.0f);
-            both += opaque && inside;
-            either += opaque || inside;
+            both += opaque && inside[static_cast<size_t>(x)];
+            either += opaque || inside[static_cast<size_t>(x)];
         }
+    }
     return either == 0 ? 1.0f : static_cast<float>(both) / static_cast<float>(either);
 }
 

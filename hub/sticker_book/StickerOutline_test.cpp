@@ -96,6 +96,26 @@ TEST(StickerOutline, PointsAreAroundThePivot) {
     EXPECT_EQ(outline[0], want);
 }
 
+TEST(StickerOutline, AgreementIsWhatThePictureAndTheOutlineHaveInCommonOverWhatEitherCovers) {
+    const auto picture = Picture(8, 8, Block(2, 2, 4, 4));
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return std::vector<std::vector<Vector2>>{{Vector2(x0, y0), Vector2(x1, y0), Vector2(x1, y1), Vector2(x0, y1)}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vector2>> outline;
+        float agreement;
+    } cases[] = {
+        {"the picture's own outline", box(2, 2, 6, 6), 1.0f},
+        {"its left half", box(2, 2, 4, 6), 0.5f},
+        {"twice as wide", box(0, 2, 8, 6), 0.5f},
+        {"beside it", box(6, 0, 8, 8), 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Scripts::StickerOutline::Agreement(c.outline, picture, 8, 8, Vector2(0, 0)), c.agreement)
+            << c.name;
+}
+
 class ShippedStickerOutlines : public StickerBookTesting::StickerBookTest {};
 
 TEST_F(ShippedStickerOutlines, FollowThePicturesAsAPlayerSeesThem) {

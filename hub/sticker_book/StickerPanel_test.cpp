@@ -387,6 +387,11 @@ TEST_F(PlacingTest, OwnedAndPlacedStickersComeBackExactlyAfterARestartOnEveryMap
         }
         EXPECT_EQ(SlotOf(3)->state, map == 1 ? State::Used : State::Basic);
     }
+    // Stored again when another sticker is put down, the loaded ones keep facing their way.
+    OpenMap(1);
+    Move(before[1][3].position, before[1][3].position + Vector3(-0.5f, 0, 0));
+    EXPECT_EQ(StoredFlip(0, 0), 1);
+    EXPECT_EQ(StoredFlip(0, 3), 0);
     // The doctor wears each map's own clothes; the mirrored ones stayed mirrored through later moves.
     EXPECT_EQ(before[1][0].picture, Store()->stickerResourceData->datas[0].bigs[0]->name);
     EXPECT_EQ(before[2][0].picture, Store()->stickerResourceData->datas[0].bigs[1]->name);
