@@ -16,6 +16,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
+#include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
 #include "modules/input/InputTypes.h"
@@ -75,6 +76,7 @@ void RegisterAllTypes() {
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
     RegisterDevtoolsTypes(registry);
+    Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
