@@ -137,6 +137,8 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
     }
     start.installModules();
     InstallDrawing();
+    // A player at a window follows links in the desktop's browser.
+    Engine::Device::SetRecordOnly(false);
     // Frames are paced by the display; a frame that waited for a reply would only stall it.
     Engine::Net::SetReplyPacing(Engine::EReplyPacing::Arrival);
     Engine::SdlAudioSink::Open();
