@@ -3,8 +3,11 @@
 // Test support: the `hospital` program run as a player's shell would start it, without any
 // display, and the pixels of the pictures it draws.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/math/Color32.h"
@@ -16,9 +19,15 @@ struct ProgramRun {
     std::string out;  // standard output and error, interleaved
 };
 
-inline ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM + " " + arguments + " 2>&1";
+// The per-user data folder of the test's runs, in place of the player's: the log files go there.
+inline std::string DataHome() {
+    return (std::filesystem::temp_directory_path() / ("hospital-data-" + std::to_string(getpid()))).string();
+}
+
+// `environment`: more NAME=VALUE words for the run.
+inline ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome() + " " + environment +
+                                " " + HOSPITAL_PROGRAM + " " + arguments + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/RoadLog.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
     App::DeviceSettings device;
     App::ServiceSettings service;
     App::BackendSettings backend;
+    App::LogSettings log;
     App::AddCoreOptions(parser, core);
     App::AddBackendOptions(parser, backend);
     App::AddAssetOptions(parser, assets);
     App::AddDeviceOptions(parser, device);
     App::AddServiceOptions(parser, service);
+    App::AddLogOptions(parser, log);
 
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
@@ -41,12 +44,19 @@ int main(int argc, char** argv) {
     App::RegisterAllTypes();
     if (assets.checkAssets) return Engine::RunAssetCheck(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir, stdout);
 
+    Engine::LogOutputSettings output;
+    output.verbose = log.verbose || device.debugBuild;
+    output.filePath = App::DefaultLogPath();
+    Engine::LogOutput::Install(output);
+
     App::GameStart start;
     start.installModules = [&] { App::InstallModules(core, assets, device, service); };
-    start.loadFirstScene = [&] {
-        App::InstallRoadLog();
+    start.loadFirstScene = [&](bool window) {
+        App::InstallRoadLog(!window);
         return Engine::SceneManager::LoadSceneNow(core.scene.empty() ? FIRST_SCENE : core.scene);
     };
     start.shutdown = [] { App::ShutdownModules(); };
-    return App::RunGame(core, backend, start);
+    const int status = App::RunGame(core, backend, start);
+    Engine::LogOutput::Close();
+    return status;
 }
