@@ -24,17 +24,24 @@ inline std::string DataHome() {
     return (std::filesystem::temp_directory_path() / ("hospital-data-" + std::to_string(getpid()))).string();
 }
 
-// `environment`: more NAME=VALUE words for the run.
-inline ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome() + " " + environment +
-                                " " + HOSPITAL_PROGRAM + " " + arguments + " 2>&1";
+// `command` with `arguments`, as a shell without a display runs it; `environment`: more
+// NAME=VALUE words for the run.
+inline ProgramRun RunCommand(const std::string& command, const std::string& arguments,
+                             const std::string& environment = "") {
+    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome() + " " + environment + " " +
+                             command + " " + arguments + " 2>&1";
     ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
     run.status = pclose(pipe);
     return run;
+}
+
+// The `hospital` program.
+inline ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
+    return RunCommand(HOSPITAL_PROGRAM, arguments, environment);
 }
 
 // Drawn colours differ from the asked ones by rounding and blending only.
