@@ -7,6 +7,7 @@
 #include "app/RoadLog.h"
 #include "app/SoundSheetOptions.h"
 #include "engine/assets/AssetChecker.h"
+#include "engine/core/LogOutput.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     App::DeviceSettings device;
     App::ServiceSettings service;
     App::BackendSettings backend;
+    App::LogSettings log;
     App::AddCoreOptions(parser, core);
     App::AddBackendOptions(parser, backend);
     App::AddAssetOptions(parser, assets);
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     App::AddServiceOptions(parser, service);
     SoundSheetSettings soundSheet;
     App::AddSoundSheetOptions(parser, soundSheet);
+    App::AddLogOptions(parser, log);
 
     std::string error;
     if (!parser.Parse(argc, argv, error)) {
@@ -46,12 +49,19 @@ int main(int argc, char** argv) {
     if (!soundSheet.action.empty()) return App::RunSoundSheet(core, assets, device, service, soundSheet);
     if (assets.checkAssets) return Engine::RunAssetCheck(assets.assetsDir.empty() ? HOSPITAL_ASSETS_DIR : assets.assetsDir, stdout);
 
+    Engine::LogOutputSettings output;
+    output.verbose = log.verbose || device.debugBuild;
+    output.filePath = App::DefaultLogPath();
+    Engine::LogOutput::Install(output);
+
     App::GameStart start;
     start.installModules = [&] { App::InstallModules(core, assets, device, service); };
-    start.loadFirstScene = [&] {
-        App::InstallRoadLog();
+    start.loadFirstScene = [&](bool window) {
+        App::InstallRoadLog(!window);
         return Engine::SceneManager::LoadSceneNow(core.scene.empty() ? FIRST_SCENE : core.scene);
     };
     start.shutdown = [] { App::ShutdownModules(); };
-    return App::RunGame(core, backend, start);
+    const int status = App::RunGame(core, backend, start);
+    Engine::LogOutput::Close();
+    return status;
 }
