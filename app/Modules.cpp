@@ -36,6 +36,7 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/framework/StageManagerTypes.h"
+#include "stage/opening/OpeningTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    RegisterStageOpeningTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
