@@ -44,6 +44,7 @@ protected:
         Common::patiIndex = pati;
         doctor = doc == 0 ? "pemo" : "rask";
         patient = pati == 0 ? "nico" : "sean";
+        Common::SetPrefsData(GameData::RESULT_EXP_KEY, 0);
         PutInBundle({"octopus_narr_pemo", "octopus_narr_rask", "octopus_narr_ed_pemo", "octopus_narr_ed_rask"},
                     NARRATION);
         ASSERT_TRUE(LoadCure("EmergencyCure.scene.json", "octopus", "nico", "sean"));

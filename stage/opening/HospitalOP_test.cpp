@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessInput.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Text.h"
 #include "modules/sound/SoundManager.h"
@@ -49,6 +50,7 @@ protected:
     void Play(const std::string& cure, const std::string& pati0, const std::string& pati1, int doc, int pati) {
         Common::docIndex = doc;
         Common::patiIndex = pati;
+        Common::SetPrefsData(GameData::RESULT_EXP_KEY, 0);  // what an earlier row was paid
         PutInBundle(Lines(cure), NARRATION);
         ASSERT_TRUE(LoadCure("HospitalCure.scene.json", cure, pati0, pati1));
         StepFrames(1);
@@ -269,6 +271,41 @@ TEST_F(HospitalOPTest, TheEndingDressesThePatientWithTheLookTheTreatmentLeft) {
         }
         EXPECT_TRUE(manager->endingSkin.empty()) << "both are empty once the ending has started";
         EXPECT_TRUE(manager->endingSlot.empty());
+    }
+}
+
+TEST_F(HospitalOPTest, TheStageManagersButtonsSkipToTheEndingOrLeaveForTheLobbyUnpaid) {
+    struct Case {
+        const char* name;
+        Engine::Vector2 button;  // screen pixels, origin top left
+        int stage;               // entered after the press, -1 for none
+        const char* move;        // the scene move asked, "" for none
+    } cases[] = {
+        {"skip", {1205, 70}, 1, ""},
+        {"back", {75, 70}, -1, "05.Lobby"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Play("cold", "bell", "rou", 0, 0);
+        StepTo(Now() + 1);
+        Engine::Headless::HeadlessInput::Press(c.button);
+        Engine::Headless::HeadlessInput::Release(c.button);
+        StepFrames(Engine::Headless::HeadlessInput::queuedFrames());
+        StepTo(Now() + 1.5);
+        ASSERT_EQ(entered.size(), c.stage < 0 ? 1u : 2u);
+        if (c.stage >= 0) {
+            EXPECT_EQ(entered[1].index, c.stage);
+        }
+        if (*c.move) {
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_EQ(moves[0].scene, c.move);
+            EXPECT_EQ(moves[0].type, UISetter::ScreenEffectType::Fade);
+            EXPECT_EQ(Common::GetPrefsData(GameData::RESULT_EXP_KEY), 0) << "a cure left half way pays nothing";
+        } else {
+            EXPECT_TRUE(moves.empty());
+        }
     }
 }
 
