@@ -1,0 +1,103 @@
+// The shipped play scripts, played in the test's process on the virtual clock: intact scenes are
+// played to their ends, and a scene a child could not finish stops its script at the wait that saw it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/GameRun.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/platform/headless/HeadlessInput.h"
+
+namespace App::Testing {
+namespace {
+
+using Engine::Headless::HeadlessInput;
+
+std::vector<std::string> ScriptLines(const std::string& name) {
+    std::ifstream in(std::string(HOSPITAL_ASSETS_DIR) + "/road/" + name + ".input");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The number of the script's line that reads `text`, or 0.
+int LineOf(const std::vector<std::string>& lines, const std::string& text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == text) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The object at `path` under the active scene's roots, active or not.
+Engine::GameObject* InScene(const std::string& path) {
+    const size_t slash = path.find('/');
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+        if (root->name() != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return root;
+        if (Engine::Transform* found = root->transform()->Find(path.substr(slash + 1))) return found->gameObject();
+    }
+    return nullptr;
+}
+
+struct Case {
+    const char* name;
+    const char* script;
+    const char* scene;
+    const char* brokenCollider;  // switched off before the first frame; none: the scene is intact
+    const char* stuckOn;         // the wait the script gives up on
+    double givesUpBy;            // virtual seconds
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const Case kCases[] = {
+    {"StageSampleIntact", "stage_sample", "StageSample", nullptr, nullptr, 30},
+    {"StageSampleMouthWithoutCollider", "stage_sample", "StageSample", "Stage01/Thermometer/Target0",
+     "wait touchable Thermometer/Target0", 25},
+    {"StageSampleArmWithoutCollider", "stage_sample", "StageSample", "Stage01/Syringe/Target0",
+     "wait touchable Syringe/Target0", 35},
+    {"CureTemplateIntact", "cure_template", "CureTemplate", nullptr, nullptr, 20},
+    {"CureTemplateTummyWithoutCollider", "cure_template", "CureTemplate", "Stage01/Plaster/Target0",
+     "wait touchable Plaster/Target0", 30},
+};
+
+class PlayScripts : public GameRunTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PlayScripts, EndOrNameTheWaitTheyWereStuckOn) {
+    const Case& c = GetParam();
+    const std::vector<std::string> lines = ScriptLines(c.script);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(Start(c.scene, false, lines));
+    if (c.brokenCollider) {
+        Engine::GameObject* target = InScene(c.brokenCollider);
+        ASSERT_NE(target, nullptr) << c.brokenCollider;
+        auto* collider = target->GetComponent<Engine::Collider2D>();
+        ASSERT_NE(collider, nullptr);
+        collider->SetEnabled(false);
+    }
+    const int frames = static_cast<int>(c.givesUpBy * 60);
+    for (int i = 0; i < frames && !HeadlessInput::scriptEnded() && HeadlessInput::scriptFailure().empty(); ++i)
+        StepFrames(1);
+    if (!c.stuckOn) {
+        EXPECT_TRUE(HeadlessInput::scriptEnded()) << HeadlessInput::scriptFailure();
+        EXPECT_EQ(HeadlessInput::scriptFailure(), "");
+        return;
+    }
+    const int line = LineOf(lines, c.stuckOn);
+    ASSERT_NE(line, 0) << c.script << " has no line \"" << c.stuckOn << "\"";
+    EXPECT_FALSE(HeadlessInput::scriptEnded());
+    EXPECT_EQ(HeadlessInput::scriptFailure(),
+              "input script line " + std::to_string(line) + ": gave up on \"" + c.stuckOn + "\" after 20.00 s");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PlayScripts, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace App::Testing
