@@ -62,6 +62,14 @@ bool LoadInputScript(const CoreSettings& core) {
 // A play script that ended or failed ends the run.
 bool ScriptOver() { return HeadlessInput::scriptEnded() || !HeadlessInput::scriptFailure().empty(); }
 
+// How the run ended, for its summary line.
+std::string RunOutcome() {
+    if (Engine::Application::isQuitRequested()) return ", the game quit";
+    if (HeadlessInput::scriptEnded()) return ", the script ended";
+    if (!HeadlessInput::scriptFailure().empty()) return ", the script failed";
+    return {};
+}
+
 // How the script ended, after the run's summary; 1 when it failed.
 int ReportScript(const CoreSettings& core, const std::string& failure) {
     if (failure.empty()) return 0;
@@ -81,18 +89,13 @@ int RunHeadless(const CoreSettings& core, const GameStart& start) {
     while (HeadlessPlatform::steps() < frames && !Engine::Application::isQuitRequested() && !ScriptOver())
         HeadlessPlatform::Step(1);
     const auto steps = static_cast<long long>(HeadlessPlatform::steps());
-    const bool quit = Engine::Application::isQuitRequested();
-    const bool ended = HeadlessInput::scriptEnded();
+    const std::string outcome = RunOutcome();
     const std::string failure = HeadlessInput::scriptFailure();
     // The scene ends as a process end would end it: routines still waiting go with their owners.
     Engine::ResetEngine();
     start.shutdown();
     std::printf("ran %.2f virtual seconds (%lld frames)%s\n",
-                static_cast<double>(steps) * HeadlessPlatform::stepSeconds(), steps,
-                quit               ? ", the game quit"
-                : ended            ? ", the script ended"
-                : !failure.empty() ? ", the script failed"
-                                   : "");
+                static_cast<double>(steps) * HeadlessPlatform::stepSeconds(), steps, outcome.c_str());
     return ReportScript(core, failure);
 }
 
@@ -190,9 +193,12 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
            !ScriptOver())
         window.Frame();
     const std::string failure = HeadlessInput::scriptFailure();
+    const std::string outcome = RunOutcome();
     Engine::ResetEngine();
     start.shutdown();
     Engine::SdlAudioSink::Close();
+    // A scripted run says how it went, as a headless one does; a player's says nothing.
+    if (!core.inputScript.empty()) std::printf("ran %.2f seconds%s\n", window.clock(), outcome.c_str());
     window.Close();
     return ReportScript(core, failure);
 }

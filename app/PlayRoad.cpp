@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -102,7 +103,9 @@ RoadResult ReadRoadResult(const std::string& printed, int status) {
     result.out = printed;
     std::istringstream lines(printed);
     for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, ROAD)) {
+        const bool road = std::regex_search(line, ROAD);
+        if (road || StartsWith(line, "ran ") || StartsWith(line, "hospital: ")) result.shown.push_back(line);
+        if (road) {
             result.road.push_back(line);
             if (const size_t at = line.find("s  scene loaded: "); at != std::string::npos)
                 result.scenes.push_back(line.substr(at + 17));
@@ -129,6 +132,7 @@ std::string RoadCommand(const RoadScript& script, const RoadDevice& device) {
     add({"--input", script.path, "--seconds", seconds});
     if (!script.scene.empty()) add({"--scene", script.scene});
     words.insert(words.end(), script.options.begin(), script.options.end());
+    words.insert(words.end(), device.extra.begin(), device.extra.end());
     std::string command;
     for (const std::string& w : words) command += (command.empty() ? "" : " ") + Quote(w);
     return command;
@@ -142,6 +146,12 @@ RoadResult PlayRoad(const RoadScript& script, const RoadDevice& device) {
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
     const int status = pclose(pipe);
     return ReadRoadResult(printed, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+int PlayRoadAloud(const RoadScript& script, const RoadDevice& device) {
+    std::fflush(stdout);
+    const int status = std::system(RoadCommand(script, device).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 std::string RoadTableHead() { return "script            result  virtual time  scenes"; }
@@ -158,6 +168,9 @@ std::string RoadTableRow(const RoadScript& script, const RoadResult& result) {
 }
 
 int HeldExperience(const std::string& settings) {
+    // Opening a store makes one; a device that never ran holds nothing.
+    std::error_code ec;
+    if (!std::filesystem::exists(settings, ec)) return 0;
     Engine::PrefMap values;
     auto store = Engine::SettingsDatabase::Open(settings, values);
     int held = 0;

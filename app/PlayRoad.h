@@ -36,6 +36,8 @@ struct RoadDevice {
     // Headless runs start the device clock here, as the stand-in's is (Unix ms).
     std::string wallClock;
     bool window = false;  // a window at real speed, for whoever watches
+    // More of the game's options for every script, after the script's own (the last one given wins).
+    std::vector<std::string> extra;
 };
 
 // What a run printed, read back.
@@ -44,9 +46,11 @@ struct RoadResult {
     std::string out;                  // standard output and error, interleaved
     std::vector<std::string> road;    // the road's lines, as printed ("  3.52 s  scene loaded: 3.Home")
     std::vector<std::string> scenes;  // the scenes loaded, in order
-    double seconds = 0;               // the virtual time the run took
-    bool ended = false;               // the script reached its "end"
-    std::string failure;              // the program's complaint ("input script line 7: ...")
+    // What a person reads of the run: the road, the run's summary and the program's complaints.
+    std::vector<std::string> shown;
+    double seconds = 0;   // the virtual time the run took
+    bool ended = false;   // the script reached its "end"
+    std::string failure;  // the program's complaint ("input script line 7: ...")
 
     bool passed() const { return status == 0 && ended; }
     // "passed", or why not.
@@ -57,6 +61,8 @@ RoadResult ReadRoadResult(const std::string& printed, int status);
 // The program's command line for the script on the device (each word quoted for a shell).
 std::string RoadCommand(const RoadScript& script, const RoadDevice& device);
 RoadResult PlayRoad(const RoadScript& script, const RoadDevice& device);
+// Plays it with the program's output going straight to ours (a demo); the program's exit status.
+int PlayRoadAloud(const RoadScript& script, const RoadDevice& device);
 
 // The table the runner prints: a head line, then one row a script.
 std::string RoadTableHead();

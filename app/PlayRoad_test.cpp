@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,6 +89,39 @@ TEST_F(PlayRoadTest, TheFolderIsPlayedInTheOrderOfItsNamesAndOneBadScriptRefuses
     Write("c.input", "#! seconds -1\n");
     EXPECT_TRUE(RoadScriptsIn(dir.string(), error).empty());
     EXPECT_NE(error.find("c.input line 1"), std::string::npos) << error;
+}
+
+// A demo: the script played in a window at real speed (offscreen here), which ends the run at its
+// end or stops it at a wait that never comes.
+TEST_F(PlayRoadTest, AWindowRunEndsAtItsScriptsEndOrAtTheWaitItWasStuckOn) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);  // the log files stay the test's
+    struct Case {
+        const char* name;
+        const char* script;
+        bool passed;
+        const char* failure;
+    } cases[] = {
+        {"Played", "#! scene StageSample\nwait stage Stage01\n+0.5 end\n", true, ""},
+        {"Stuck", "#! scene StageSample\n#! seconds 20\nwait scene Nowhere within 0.5\n", false,
+         "input script line 3: gave up on \"wait scene Nowhere\" after 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto script = ReadRoadScript(Write(std::string(c.name) + ".input", c.script), error);
+        ASSERT_TRUE(script) << error;
+        RoadDevice device;
+        device.hospital = HOSPITAL_PROGRAM;
+        device.settings = (dir / (std::string(c.name) + ".db")).string();
+        device.packs = (dir / "packs").string();
+        device.window = true;
+        device.extra = {"--size", "320x180"};  // the offscreen renderer draws it quickly
+        const RoadResult result = PlayRoad(*script, device);
+        EXPECT_EQ(result.passed(), c.passed) << result.out;
+        EXPECT_EQ(result.failure.rfind(c.failure, 0), 0u) << result.out;
+    }
 }
 
 TEST(PlayRoadResult, ARunIsPlayedOnlyWhenItsScriptReachedItsEndAndTheProgramSaidNoMore) {
