@@ -4,19 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/ProgramRun.h"
 #include "engine/math/Color32.h"
-#include "engine/platform/sdl/SdlImage.h"
 #include "shell/server/ServiceTest.h"
 
 namespace {
 
 using App::Testing::Area;
-using App::Testing::CountNear;
 using Tovix::Module::Server::Testing::TempPath;
 
 struct StageCase {
@@ -119,17 +116,13 @@ class StomachachePictures : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(StomachachePictures, ShowWhatTheChildTouchesOrWatches) {
     const StageCase& c = GetParam();
-    const std::string picture = TempPath("stage") + ".png";
-    const App::Testing::ProgramRun run =
-        App::Testing::RunProgram("--screenshot " + picture + " --language english --settings " + TempPath("settings") +
-                                 ".db --scene 102.Stomachache --seconds " + std::to_string(c.seconds) + " --input " +
-                                 HOSPITAL_ASSETS_DIR + "/road/stomachache.input");
-    ASSERT_EQ(run.status, 0) << run.out;
-    std::string error;
-    const auto image = Engine::SdlImage::LoadPng(picture, &error);
-    ASSERT_TRUE(image) << error;
-    const int found = CountNear(*image, c.area, c.colour);
-    EXPECT_GE(found, c.pixels) << c.what << ": " << found << " pixels";
+    const std::string arguments = "--language english --settings " + TempPath("settings") +
+                                  ".db --scene 102.Stomachache --seconds " + std::to_string(c.seconds) + " --input " +
+                                  HOSPITAL_ASSETS_DIR + "/road/stomachache.input";
+    const auto shot = App::Testing::CountInScreenshot(TempPath("stage") + ".png", arguments, c.area, c.colour);
+    ASSERT_EQ(shot.run.status, 0) << shot.run.out;
+    ASSERT_GE(shot.found, 0) << shot.error;
+    EXPECT_GE(shot.found, c.pixels) << c.what << ": " << shot.found << " pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cure, StomachachePictures, ::testing::ValuesIn(kStages),
