@@ -17,6 +17,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -24,6 +25,7 @@
 #include "stage/common/Common.h"
 #include "stage/common/UISetter.h"
 #include "stage/framework/StageRoad.h"
+#include "treatments/stomachache/StomachacheStage04.h"
 
 namespace App::Testing {
 namespace {
@@ -61,6 +63,8 @@ protected:
         StageRoad::stageEntered().AddListener(
             Engine::Action<int32_t, std::string>::Unowned([this](int32_t index, const std::string&) {
                 stages.push_back({std::to_string(index), Now()});
+                if (auto* stomach = Engine::FindFirstObjectOfType<StomachacheStage04>(); stomach && index == 4)
+                    places = stomach->pos.size();
             }));
         UISetter::sceneMoveStarted().AddListener(Engine::Action<std::string, UISetter::ScreenEffectType>::Unowned(
             [this](const std::string& scene, UISetter::ScreenEffectType) {
@@ -90,6 +94,7 @@ protected:
     }
 
     std::vector<Heard> stages, moves, loaded, heard;
+    size_t places = 0;  // where bacteria may sit in the stomach the child fights in
 
 private:
     std::unordered_set<int> _seen;
@@ -141,6 +146,7 @@ TEST_P(StomachacheCure, ThePlayScriptCuresThePatientAndTheCurePaysTheLobby) {
     // The fight in the stomach, with its own music: ten bacteria, five of them newcomers, then the
     // capsule's way out (0.5 s after the tenth, 2 s long) and the heat pack's stage.
     EXPECT_EQ(Times(heard, "bgm_stomach_mini"), std::vector<double>{at(4)});
+    EXPECT_GE(places, 6u) << "five bacteria and a place of its own for each newcomer";
     const auto kills = Times(heard, "stomach_mini_virus_die");
     ASSERT_EQ(kills.size(), 10u);
     EXPECT_EQ(Times(heard, "stomach_mini_virus_appear").size(), 1u + 5u);
