@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -99,6 +100,9 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
                     }
             } else if (Engine::Resources::Load<Engine::Prefab>(path)) {
                 // A template: the loader has checked it like any scene.
+            } else if (Engine::Resources::Load<Engine::SkeletonData>(path) ||
+                       Engine::Resources::Load<Engine::RenderTexture>(path)) {
+                // A skeleton (its regions are checked below) or a camera's target.
             } else {
                 ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
             }
@@ -114,6 +118,10 @@ TEST_F(ShippedAssets, EveryRegionOfTheSkeletonsTheyShowHasALook) {
         EachValue(root, [&](const json& v) {
             if (v.is_object() && v.contains("skeletonDataAsset") && v["skeletonDataAsset"].is_string())
                 skeletons.insert(v["skeletonDataAsset"].get<std::string>());
+            // Skeleton data a component swaps in.
+            if (v.is_object() && v.contains("resource") && v["resource"].is_string() &&
+                Engine::Resources::Load<Engine::SkeletonData>(v["resource"].get<std::string>()))
+                skeletons.insert(v["resource"].get<std::string>());
         });
     for (const std::string& path : skeletons) {
         SCOPED_TRACE(path);
