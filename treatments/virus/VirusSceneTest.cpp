@@ -8,6 +8,7 @@
 #include "stage/common/Common.h"
 #include "stage/framework/StageManager.h"
 #include "stage/framework/StageRoad.h"
+#include "stage/opening/OpeningTypes.h"
 #include "treatments/virus/VirusHolder.h"
 #include "treatments/virus/VirusTypes.h"
 
@@ -18,6 +19,8 @@ using Engine::Headless::HeadlessInput;
 void VirusSceneTest::SetUp() {
     StageTest::SetUp();
     RegisterVirusTypes(Engine::TypeRegistry::Instance());
+    // The scene's opening and ending.
+    RegisterStageOpeningTypes(Engine::TypeRegistry::Instance());
     // The doctors' recorded lines come with the language.
     std::vector<std::string> lines;
     for (int line : {17, 18, 19, 20, 21, 22, 25, 26, 35, 36, 37, 38, 39, 40, 41, 42})

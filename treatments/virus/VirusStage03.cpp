@@ -266,7 +266,8 @@ void VirusStage03::Focused() {
     if (Transform* slots = bacteriaParent.Get())
         for (int i = 0; i < slots->childCount(); ++i)
             if (Transform* virus = Virus(i))
-                if (auto* sk = virus->gameObject()->GetComponent<Engine::SkeletonAnimation>()) sk->color.a = 1;
+                if (auto* sk = virus->gameObject()->GetComponent<Engine::SkeletonAnimation>())
+                    sk->skeleton().color.a = 1;
     if (Transform* layers = Layers())
         for (Transform* layer : layers->children()) layer->SetPosition(Vector3::zero);
     Common::DelayCallback(FOCUSED_AFTER, Action<>(this, [this] {

@@ -181,8 +181,10 @@ TEST_F(VirusStage03Test, ALetGoBeforeTheFocusRestartsTheGuideAndTheFullTurnLeads
     EXPECT_TRUE(At("EffectManager")->GetChild(VirusStage03::FOCUS_EFFECT)->GetChild(0)->gameObject()->activeSelf());
     EXPECT_EQ(Where(std::string(LAYERS) + "/Layer0"), Vector3::zero);
     EXPECT_EQ(Where(std::string(LAYERS) + "/Layer1"), Vector3::zero);
-    EXPECT_FLOAT_EQ(Part<Engine::SkeletonAnimation>("VirusStage03/MicroscopeView/Dish/Bacteria/Slot0/Virus")->color.a,
-                    1);
+    // The drawn tint: the skeleton is built by now, its start field no longer counts.
+    EXPECT_FLOAT_EQ(
+        Part<Engine::SkeletonAnimation>("VirusStage03/MicroscopeView/Dish/Bacteria/Slot0/Virus")->skeleton().color.a,
+        1);
     StepTo(focused + 6);
     EXPECT_TRUE(AtTimes(StartsOf(VirusStage03::KNOB_GUIDE_KEY), {released + 4}))
         << "the turn that focuses ends the press: no let-go, no guide";

@@ -91,15 +91,16 @@ TEST_F(MonitorTest, TheMonitorSwingsInAlongItsPathWhileThePatientOpensTheArms) {
 
 TEST_F(MonitorTest, TheMoveSoundComesEveryTwoUnitsOfTravelCountedAcrossDragsAndALetGoRestartsTheGuide) {
     StepTo(ARRIVED + 1.5);
+    // Up and back, clear of the patient's spot.
     const Vector3 start = Where(TOUCH);
-    DragBy(start, Vector3(-0.25f, 0, 0), 12);
+    DragBy(start, Vector3(0, 0.25f, 0), 12);
     EXPECT_EQ(StartsOf(Monitor::MOVE_KEY).size(), 1u);
     // Once the sound is over: it plays one at a time.
     StepSeconds(0.5);
-    EXPECT_LT(Vector3::Distance(Where(PICTURE), start + Vector3(-3, 0, 0)), 1e-3) << "it follows the finger";
+    EXPECT_LT(Vector3::Distance(Where(PICTURE), start + Vector3(0, 3, 0)), 1e-3) << "it follows the finger";
     const double released = Now();
     // Back the other way: a drag shorter than 2 units sounds, for the first drag's travel counts on.
-    DragBy(start + Vector3(-3, 0, 0), Vector3(0.25f, 0, 0), 7);
+    DragBy(start + Vector3(0, 3, 0), Vector3(0, -0.25f, 0), 7);
     EXPECT_EQ(StartsOf(Monitor::MOVE_KEY).size(), 2u) << "the travel of the first drag counts on";
     const double again = Now();
     StepTo(again + 5);
@@ -110,10 +111,17 @@ TEST_F(MonitorTest, TheMoveSoundComesEveryTwoUnitsOfTravelCountedAcrossDragsAndA
 
 TEST_F(MonitorTest, OnTheSpotTheMonitorSettlesAndTheCloseUpOpens) {
     StepTo(ARRIVED + 1.5);
-    Drag(Where(TOUCH), Where(SPOT), 6, false);
-    const double found = StartsOf(Monitor::FOUND_KEY).empty() ? Now() : -1;
+    auto* input = Part<Tovix::Module::Input::UserInput>(TOUCH);
+    const Vector3 from = Where(TOUCH), to = Where(SPOT);
+    Press(from);
+    double found = -1;
+    for (int i = 1; i <= 6 && found < 0; ++i) {
+        HeadlessInput::MoveWorld(Vector3::Lerp(from, to, i / 6.0f));
+        StepFrames(1);
+        // Found: the press ends at once.
+        if (!input->Interactable()) found = Now();
+    }
     ASSERT_GT(found, 0);
-    EXPECT_FALSE(Part<Tovix::Module::Input::UserInput>(TOUCH)->Interactable()) << "the press ends on the spot";
     EXPECT_FALSE(Part<MonitorEvent>(PICTURE)->soundPlay);
     HeadlessInput::ReleaseWorld(Where(SPOT));
     StepTo(found + 3);
@@ -126,7 +134,7 @@ TEST_F(MonitorTest, OnTheSpotTheMonitorSettlesAndTheCloseUpOpens) {
     EXPECT_LT(Vector3::Distance(Where("VirusStage04/Scanner/Window"), Vector3(Monitor::WINDOW_X, Monitor::WINDOW_Y, 0)),
               1e-3);
     EXPECT_FLOAT_EQ(At("VirusStage04/Scanner/Window")->localScale().x, 1);
-    EXPECT_NEAR(Part<Engine::SpriteRenderer>("VirusStage04/Scanner/Dim")->color.a, Monitor::DIM, 1e-4);
+    EXPECT_NEAR(Part<Engine::SpriteRenderer>("Tint")->color.a, Monitor::DIM, 1e-4);
     EXPECT_TRUE(StartsOf(Monitor::GUIDE_KEY).size() == 1u) << "no guide after the spot is found";
     EXPECT_EQ(Part<Engine::SkeletonAnimation>("VirusStage04/Patient0")->CurrentAnimationName(0), "game03_virus/idle");
 }
