@@ -75,17 +75,24 @@ protected:
 
     static double Now() { return Engine::Time::unscaledTimeAsDouble(); }
 
+    // The look of the first virus under `path` of the stage object `stage`, "" when there is none.
+    static std::string VirusLook(const char* stage, const char* path) {
+        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            if (root->name() == stage)
+                if (Engine::Transform* virus = root->transform()->Find(path))
+                    if (auto* sk = virus->gameObject()->GetComponent<Engine::SkeletonAnimation>())
+                        return sk->skeletonData().name;
+        return {};
+    }
+
     void Entered(int index) {
         stages.push_back({index, Now()});
+        // Leaving the dish: the look the child found there.
+        if (index == 4) found = VirusLook("VirusStage03", "MicroscopeView/Dish/Bacteria/Slot0/Virus");
         if (index != 5) return;
         // The ending: the kind the dish showed, and the look of the viruses the gun burnt.
         carried = Common::tempList;
-        Engine::GameObject* stage = nullptr;
-        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects())
-            if (root->name() == "VirusStage04") stage = root;
-        Engine::Transform* virus = stage ? stage->transform()->Find("Scanner/Window/Bacteria/Slot0/Virus") : nullptr;
-        if (auto* sk = virus ? virus->gameObject()->GetComponent<Engine::SkeletonAnimation>() : nullptr)
-            burnt = sk->skeletonData().name;
+        burnt = VirusLook("VirusStage04", "Scanner/Window/Bacteria/Slot0/Virus");
     }
 
     double FirstSound(const std::string& key) const {
@@ -119,7 +126,7 @@ protected:
     std::vector<Played> steps;
     std::vector<Played> sounds;
     std::vector<int32_t> carried;
-    std::string burnt;
+    std::string found, burnt;
 
 private:
     std::unordered_set<int> _seen;
@@ -159,7 +166,8 @@ TEST_P(VirusRoad, TheScriptPlaysTheWholeCureToTheLobby) {
 
     // The virus kind the dish showed is the one the gun burnt.
     ASSERT_EQ(carried.size(), 1u);
-    EXPECT_EQ(burnt, "virus_" + std::to_string(carried[0]));
+    EXPECT_EQ(found, "virus_" + std::to_string(carried[0]));
+    EXPECT_EQ(burnt, found);
 
     // The chosen doctor's and patient's own voices. (The doctors' numbered lines come with the
     // language's bundle, which a cure started on its own has not loaded: the stages' tests hear them.)
