@@ -169,6 +169,26 @@ const PictureCase kPictures[] = {
      {200, 230, 255, 255},
      100000,
      "road/first_run.input"},
+    // The virus cure by its own script: the microscope's picture on the screen is what its own
+    // camera sees of the dish, and the monitor's close-up shows the viruses to burn.
+    {"VirusMicroscopeDish",
+     "103.Virus",
+     53.0,
+     false,
+     "the dish's yellow sample under the lens",
+     {380, 100, 900, 620},
+     {234, 214, 139, 255},
+     5000,
+     "road/virus.input"},
+    {"VirusCloseUpViruses",
+     "103.Virus",
+     64.0,
+     false,
+     "the purple viruses in the monitor's close-up",
+     {740, 55, 1190, 305},
+     {181, 116, 195, 255},
+     2000,
+     "road/virus.input"},
 };
 
 class Pictures : public ::testing::TestWithParam<PictureCase> {};
