@@ -99,5 +99,40 @@ TEST_P(PlayScripts, EndOrNameTheWaitTheyWereStuckOn) {
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayScripts, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a wait sees of the stage sample: its thermometer brought by the hand, shown and touchable,
+// its guide sound; nothing there until a child acts; the same stage is met once, not twice.
+TEST_F(GameRunTest, WaitsAreMetByWhatThePlayerSeesAndHearsOnly) {
+    struct Case {
+        const char* name;
+        const char* waits;
+        const char* failure;  // none: the script ends
+    } cases[] = {
+        {"the tool the hand brings",
+         "wait step Thermometer\nwait shown Thermometer/Tool\nwait touchable Thermometer/Tool", nullptr},
+        {"its guide's sound", "wait sound sample_thermometer_plate_guide", nullptr},
+        {"a stage by its number", "wait stage 0", nullptr},
+        {"the next tool before the child used this one", "wait step Syringe within 3",
+         "input script line 1: gave up on \"wait step Syringe\" after 3.00 s"},
+        {"the same stage entered twice", "wait stage Stage01\nwait stage Stage01 within 3",
+         "input script line 2: gave up on \"wait stage Stage01\" after 3.00 s"},
+        {"a tool of a stage not entered", "wait shown Capsule/Tool within 3",
+         "input script line 1: gave up on \"wait shown Capsule/Tool\" after 3.00 s"},
+        {"a popup that never shows", "wait popup SimpleOneButton within 3",
+         "input script line 1: gave up on \"wait popup SimpleOneButton\" after 3.00 s"},
+        {"a move nobody asked for", "wait move 05.Lobby within 3",
+         "input script line 1: gave up on \"wait move 05.Lobby\" after 3.00 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Start("StageSample", false, {c.waits, "+0 end"}));
+        for (int i = 0; i < 6 * 60 && !HeadlessInput::scriptEnded() && HeadlessInput::scriptFailure().empty(); ++i)
+            StepFrames(1);
+        EXPECT_EQ(HeadlessInput::scriptEnded(), c.failure == nullptr);
+        EXPECT_EQ(HeadlessInput::scriptFailure(), c.failure ? c.failure : "");
+    }
+}
+
 }  // namespace
 }  // namespace App::Testing
