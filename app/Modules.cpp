@@ -39,6 +39,7 @@
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
+#include "treatments/cold/ColdTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -73,6 +74,7 @@ void RegisterAllTypes() {
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    RegisterColdTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
