@@ -59,13 +59,15 @@ int RunHeadless(const CoreSettings& core, const GameStart& start) {
     StartHeadlessClock(core);
     start.installModules();
     if (!LoadInputScript(core)) return 2;
-    if (!start.loadFirstScene()) return 1;
+    if (!start.loadFirstScene(false)) return 1;
     const double seconds = core.seconds >= 0 ? core.seconds : DEFAULT_HEADLESS_SECONDS;
     Engine::Headless::HeadlessPlatform::StepSeconds(seconds);
+    const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
+    const bool quit = Engine::Application::isQuitRequested();
+    // The scene ends as a process end would end it: routines still waiting go with their owners.
+    Engine::ResetEngine();
     start.shutdown();
-    std::printf("ran %.2f virtual seconds (%lld frames)%s\n", seconds,
-                static_cast<long long>(Engine::Headless::HeadlessPlatform::steps()),
-                Engine::Application::isQuitRequested() ? ", the game quit" : "");
+    std::printf("ran %.2f virtual seconds (%lld frames)%s\n", seconds, steps, quit ? ", the game quit" : "");
     return 0;
 }
 
@@ -80,7 +82,7 @@ int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, cons
     start.installModules();
     InstallDrawing();
     if (!LoadInputScript(core)) return 2;
-    if (!start.loadFirstScene()) return 1;
+    if (!start.loadFirstScene(false)) return 1;
 
     const double seconds = core.seconds >= 0 ? core.seconds : 0;
     const int frames = std::max(
@@ -149,13 +151,16 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
     }
     start.installModules();
     InstallDrawing();
+    // A player at a window follows links in the desktop's browser.
+    Engine::Device::SetRecordOnly(false);
     // Frames are paced by the display; a frame that waited for a reply would only stall it.
     Engine::Net::SetReplyPacing(Engine::EReplyPacing::Arrival);
     Engine::SdlAudioSink::Open();
-    if (!start.loadFirstScene()) return 1;
+    if (!start.loadFirstScene(true)) return 1;
     // --seconds bounds a window run too (real seconds), so a play session can be scripted.
     while (!Engine::Application::isQuitRequested() && (core.seconds < 0 || window.clock() < core.seconds))
         window.Frame();
+    Engine::ResetEngine();
     start.shutdown();
     Engine::SdlAudioSink::Close();
     window.Close();

@@ -19,8 +19,9 @@ void AddBackendOptions(OptionParser& parser, BackendSettings& settings);
 // What a run does once its backend holds the clock and the screen.
 struct GameStart {
     std::function<void()> installModules;
-    // False when the first scene cannot be loaded: the run ends with exit code 1.
-    std::function<bool()> loadFirstScene;
+    // False when the first scene cannot be loaded: the run ends with exit code 1. `window`: the
+    // run shows a window (its terminal is not the place for the road).
+    std::function<bool(bool window)> loadFirstScene;
     // Commits what must not be lost when the run ends.
     std::function<void()> shutdown;
 };

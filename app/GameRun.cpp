@@ -18,12 +18,13 @@ std::vector<std::string> GameRunTest::FirstRunInput() {
     return lines;
 }
 
-bool GameRunTest::Start(const std::string& scene, bool withService, const std::vector<std::string>& input) {
+bool GameRunTest::Start(const std::string& scene, bool withService, const std::vector<std::string>& input,
+                        const std::string& language) {
     CoreSettings core;
     AssetSettings assets;
     assets.settingsPath = TempPath("settings") + ".db";
     DeviceSettings device;
-    device.language = "english";
+    device.language = language;
     ServiceSettings services;
     services.deviceStore = TempPath("packs");
     if (withService) {

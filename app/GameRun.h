@@ -18,8 +18,10 @@ protected:
     void TearDown() override;
 
     // Starts the game at `scene` with the stand-in answering (or no service at all) and `input`
-    // lines ("SECONDS press X Y", ...) as the player's touches. False when it could not start.
-    bool Start(const std::string& scene, bool withService, const std::vector<std::string>& input = {});
+    // lines ("SECONDS press X Y", ...) as the player's touches, on a device in `language`. False
+    // when it could not start.
+    bool Start(const std::string& scene, bool withService, const std::vector<std::string>& input = {},
+               const std::string& language = "english");
     // The lines of the game's own first-run script.
     static std::vector<std::string> FirstRunInput();
 

@@ -16,6 +16,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
+#include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
 #include "modules/input/InputTypes.h"
@@ -36,10 +37,12 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/framework/StageManagerTypes.h"
+#include "stage/opening/OpeningTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
 #include "treatments/cold/ColdTypes.h"
+#include "devtools/DevtoolsTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -74,6 +77,9 @@ void RegisterAllTypes() {
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    RegisterDevtoolsTypes(registry);
+    Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
+    RegisterStageOpeningTypes(registry);
     RegisterColdTypes(registry);
 }
 

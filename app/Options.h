@@ -75,4 +75,12 @@ struct ServiceSettings {
 };
 void AddServiceOptions(OptionParser& parser, ServiceSettings& settings);
 
+// What the terminal shows of the log; the whole log goes to the per-user log file.
+struct LogSettings {
+    bool verbose = false;
+};
+void AddLogOptions(OptionParser& parser, LogSettings& settings);
+// $XDG_DATA_HOME/hospital/hospital.log, else ~/.local/share/hospital/hospital.log.
+std::string DefaultLogPath();
+
 }  // namespace App

@@ -31,6 +31,8 @@ struct PictureCase {
     Area area;
     Engine::Color32 colour;  // a colour of that glyph, and of nothing else there
     int pixels;              // at least this many of that colour
+    // The player's touches, from the game's own scripts (none: no touches).
+    const char* input = nullptr;
     friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -63,8 +65,8 @@ const PictureCase kPictures[] = {
      {890, 210, 1090, 410},
      {220, 193, 42, 255},
      400},
-    {"ModuleSamplePopup",
-     "ModuleSample_Popup",
+    {"ModuleSamplePopupTour",
+     "ModuleSample_PopupTour",
      1.0,
      false,
      "the signal bars",
@@ -114,6 +116,32 @@ const PictureCase kPictures[] = {
      {860, 150, 1060, 340},
      {93, 64, 54, 255},
      6000},
+    // The cure-scene template's opening: the doctor at the desk listens to the patient, whose
+    // speech bubble shows what is wrong.
+    {"CureTemplateDoctor",
+     "CureTemplate",
+     2.0,
+     false,
+     "the doctor's face behind the desk",
+     {1040, 190, 1160, 300},
+     {255, 202, 40, 255},
+     2000},
+    {"CureTemplatePatient",
+     "CureTemplate",
+     2.0,
+     false,
+     "the patient's pink dress",
+     {220, 500, 370, 630},
+     {236, 64, 122, 255},
+     8000},
+    {"CureTemplateBubble",
+     "CureTemplate",
+     2.0,
+     false,
+     "the outline of the patient's speech bubble",
+     {400, 90, 640, 330},
+     {8, 8, 8, 255},
+     4000},
     // Later it shows the loading character on the overlay canvas.
     {"ModuleSampleScreenEffectLoadingCharacter",
      "ModuleSample_ScreenEffect",
@@ -123,6 +151,26 @@ const PictureCase kPictures[] = {
      {560, 160, 720, 320},
      {253, 216, 53, 255},
      2000},
+    // Pictures the service sends are drawn in their own colours, not tinted by the colour the
+    // popup shows while none has come.
+    {"HomeEventPicture",
+     "0.Logo",
+     9.3,
+     true,
+     "the event's picture",
+     {400, 250, 880, 500},
+     {255, 200, 220, 255},
+     100000,
+     "road/first_run.input"},
+    {"HomePromotionPicture",
+     "0.Logo",
+     10.5,
+     true,
+     "the promoted app's picture",
+     {400, 250, 880, 500},
+     {200, 230, 255, 255},
+     100000,
+     "road/first_run.input"},
 };
 
 class Pictures : public ::testing::TestWithParam<PictureCase> {};
@@ -137,6 +185,7 @@ TEST_P(Pictures, ShowTheGlyphsAChildRecognises) {
         ASSERT_TRUE(service->Started()) << service->StartOutput();
         arguments += " --service " + service->Base();
     }
+    if (c.input) arguments += std::string(" --input ") + HOSPITAL_ASSETS_DIR + "/" + c.input;
     const std::string picture = TempPath("screen") + ".png";
     const App::Testing::ProgramRun run = App::Testing::RunProgram("--screenshot " + picture + " " + arguments);
     ASSERT_EQ(run.status, 0) << run.out;

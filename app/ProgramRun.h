@@ -3,8 +3,11 @@
 // Test support: the `hospital` program run as a player's shell would start it, without any
 // display, and the pixels of the pictures it draws.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/math/Color32.h"
@@ -17,16 +20,29 @@ struct ProgramRun {
     std::string out;  // standard output and error, interleaved
 };
 
-inline ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + HOSPITAL_PROGRAM + " " + arguments + " 2>&1";
+// The per-user data folder of the test's runs, in place of the player's: the log files go there.
+inline std::string DataHome() {
+    return (std::filesystem::temp_directory_path() / ("hospital-data-" + std::to_string(getpid()))).string();
+}
+
+// `command` with `arguments`, as a shell without a display runs it; `environment`: more
+// NAME=VALUE words for the run.
+inline ProgramRun RunCommand(const std::string& command, const std::string& arguments,
+                             const std::string& environment = "") {
+    const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + DataHome() + " " + environment + " " +
+                             command + " " + arguments + " 2>&1";
     ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
     run.status = pclose(pipe);
     return run;
+}
+
+// The `hospital` program.
+inline ProgramRun RunProgram(const std::string& arguments, const std::string& environment = "") {
+    return RunCommand(HOSPITAL_PROGRAM, arguments, environment);
 }
 
 // Drawn colours differ from the asked ones by rounding and blending only.

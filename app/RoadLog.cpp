@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Action.h"
+#include "engine/core/Debug.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,8 +23,19 @@ namespace {
 
 using Tovix::Module::Popup::PopupManager;
 
+bool& ToTerminal() {
+    static bool toTerminal = true;
+    return toTerminal;
+}
+
 void Print(const std::string& line) {
-    std::printf("%6.2f s  %s\n", Engine::Time::unscaledTimeAsDouble(), line.c_str());
+    char time[32];
+    std::snprintf(time, sizeof time, "%6.2f s  ", Engine::Time::unscaledTimeAsDouble());
+    if (!ToTerminal()) {
+        Engine::Debug::Log(time + line);
+        return;
+    }
+    std::printf("%s%s\n", time, line.c_str());
     std::fflush(stdout);
 }
 
@@ -84,7 +96,8 @@ const char* TransitionName(UISetter::ScreenEffectType type) {
 
 }  // namespace
 
-void InstallRoadLog() {
+void InstallRoadLog(bool toTerminal) {
+    ToTerminal() = toTerminal;
     Engine::SceneManager::sceneLoaded().AddListener(
         Engine::Action<std::string>::Unowned([](const std::string& name) { Print("scene loaded: " + name); }));
     UISetter::sceneMoveStarted().AddListener(Engine::Action<std::string, UISetter::ScreenEffectType>::Unowned(

@@ -75,8 +75,7 @@ struct GameRun {
     bool quit = false;
 };
 
-GameRun Hospital(const std::string& arguments) {
-    const App::Testing::ProgramRun program = App::Testing::RunProgram("--headless --language english " + arguments);
+GameRun Parse(const App::Testing::ProgramRun& program) {
     GameRun run;
     run.status = program.status;
     run.out = program.out;
@@ -88,6 +87,15 @@ GameRun Hospital(const std::string& arguments) {
         if (line.rfind("ran ", 0) == 0 && line.find("the game quit") != std::string::npos) run.quit = true;
     }
     return run;
+}
+
+GameRun Hospital(const std::string& arguments) {
+    return Parse(App::Testing::RunProgram("--headless --language english " + arguments));
+}
+
+// ./run.sh as a player types it, without a display, on the programs of this build.
+GameRun RunScript(const std::string& arguments) {
+    return Parse(App::Testing::RunCommand("bash " HOSPITAL_RUN_SH, arguments, "HOSPITAL_BUILD=" HOSPITAL_BUILD_DIR));
 }
 
 // One player's device: the settings and the downloaded language packs stay between runs.
@@ -334,13 +342,9 @@ TEST(LaunchRoad, TheMoreAppsButtonOpensThePageOfTheMakersApps) {
     }
 }
 
-TEST(LaunchRoad, TheHomeScreenShowsItsButtonsAndThePanelOfTheMakersApps) {
-    Standin service;
-    ASSERT_TRUE(service.Started()) << service.StartOutput();
-    Device device;
-    const std::string picture = TempPath("home.png");
-    const GameRun run = Hospital(device.Arguments(service, "--screenshot " + picture + " --scene 3.Home --seconds 1"));
-    ASSERT_EQ(run.status, 0) << run.out;
+// The home screen a second after it came: its buttons, and the side panel with the pictures the
+// service named, fetched from it.
+void ExpectTheHomeWithItsPanel(const std::string& picture) {
     std::string error;
     const auto image = Engine::SdlImage::LoadPng(picture, &error);
     ASSERT_TRUE(image) << error;
@@ -364,6 +368,68 @@ TEST(LaunchRoad, TheHomeScreenShowsItsButtonsAndThePanelOfTheMakersApps) {
         const Engine::Color32 got = image->At(p.at.x, p.at.y);
         EXPECT_TRUE(Near(got, p.expected)) << p.what << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
     }
+}
+
+TEST(LaunchRoad, TheHomeScreenShowsItsButtonsAndThePanelOfTheMakersApps) {
+    Standin service;
+    ASSERT_TRUE(service.Started()) << service.StartOutput();
+    Device device;
+    const std::string picture = TempPath("home.png");
+    const GameRun run = Hospital(device.Arguments(service, "--screenshot " + picture + " --scene 3.Home --seconds 1"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    ExpectTheHomeWithItsPanel(picture);
+}
+
+// The README's command that starts `start`, without its comment.
+std::string ReadmeCommand(const std::string& start) {
+    std::ifstream in(HOSPITAL_README);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0) {
+            line = line.substr(0, line.find('#'));
+            return line.substr(0, line.find_last_not_of(' ') + 1);
+        }
+    return {};
+}
+
+TEST(Readme, TheScreenshotCommandDrawsTheHomeWithItsSidePanel) {
+    std::string command = ReadmeCommand("./run.sh --screenshot ");
+    ASSERT_NE(command.find(" home.png "), std::string::npos) << command;
+    const std::string picture = TempPath("readme-home.png");
+    command.replace(command.find(" home.png ") + 1, 8, picture);
+    const GameRun run = RunScript(command.substr(std::strlen("./run.sh ")));
+    ASSERT_EQ(run.status, 0) << command << "\n" << run.out;
+    ExpectTheHomeWithItsPanel(picture);
+}
+
+TEST(Readme, ASceneWithoutADisplayPrintsItsRoad) {
+    const std::string command = ReadmeCommand("./run.sh --scene 3.Home");
+    ASSERT_EQ(command, "./run.sh --scene 3.Home");
+    const GameRun run = RunScript("--scene 3.Home --seconds 4");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "No display: playing 3.Home headless, without touches.\n"
+              "  0.00 s  scene loaded: 3.Home\n"
+              "ran 4.00 virtual seconds (240 frames)\n");
+}
+
+TEST(Readme, ASecondRunOnKeptSettingsSaysSoAndGoesStraightHome) {
+    ASSERT_NE(ReadmeCommand("./run.sh --settings "), "");
+    const std::string settings = TempPath("kept.db");
+    const GameRun first = RunScript("--settings " + settings);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.rfind("No display: playing the first-run road headless (assets/road/first_run.input).\n", 0),
+              0u)
+        << first.out;
+    EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro"})) << first.out;
+
+    const GameRun second = RunScript("--settings " + settings + " --seconds 8");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.out.rfind(
+                  "No display: a later run on the settings in " + settings + ", headless, without touches.\n", 0),
+              0u)
+        << second.out;
+    EXPECT_EQ(second.out.find("first-run"), std::string::npos) << second.out;
+    EXPECT_EQ(second.scenes, (Names{"0.Logo", "1.Splash", "3.Home"})) << second.out;
 }
 
 }  // namespace

@@ -21,10 +21,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Image.h"
+#include "hub/sticker_book/StickerResourceData.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/screen_effect/LoadingFlipBook.h"
 #include "modules/screen_effect/LoadingProgress.h"
@@ -95,12 +97,26 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
                 for (const auto& row : table->soundSourceList)
                     for (const auto& rowClip : row->clips) {
                         ++clips;
-                        EXPECT_TRUE(rowClip && Audible(*rowClip)) << path << ": " << row->key << " is silent";
+                        EXPECT_TRUE(rowClip && Audible(*rowClip))
+                            << file << ": " << path << ": " << row->key << " is silent";
                     }
-            } else if (Engine::Resources::Load<Engine::Prefab>(path)) {
-                // A template: the loader has checked it like any scene.
+            } else if (Engine::Resources::Load<Engine::Prefab>(path) ||
+                       Engine::Resources::Load<Engine::Material>(path)) {
+                // Templates and looks: what they name is checked in their own files.
+            } else if (auto catalogue =
+                           Engine::Resources::Load<Tovix::Module::StickerBook::Scripts::StickerResourceData>(path)) {
+                for (const auto& info : catalogue->datas) {
+                    std::vector<std::shared_ptr<Engine::Sprite>> looks = {info.basic, info.used, info.empty};
+                    looks.insert(looks.end(), info.bigs.begin(), info.bigs.end());
+                    for (const auto& look : looks) {
+                        ++pictures;
+                        EXPECT_TRUE(look && (look->texture() || look->placeholder())) << path << ": " << info.name;
+                    }
+                }
             } else {
-                ADD_FAILURE() << file << ": " << path << " is neither a picture, a look nor a clip";
+                ADD_FAILURE() << file << ": " << path
+                              << " is neither a picture, a look, a clip, a template, a material, a sound table nor a "
+                                 "sticker catalogue";
             }
         });
     }
@@ -182,7 +198,7 @@ TEST_F(ShippedAssets, TheGlyphsOfTheFiguresTableAreAllInTheFonts) {
     });
     EXPECT_GT(glyphs, 50);
     // Figures a child must tell apart look different, and every ailment's patients are figures.
-    for (const char* group : {"doctors", "patients", "tools"}) {
+    for (const char* group : {"doctors", "patients", "tools", "stickers"}) {
         std::set<std::string> seen;
         for (const auto& [name, look] : table[group].items())
             EXPECT_TRUE(seen.insert(look["glyph"].get<std::string>()).second) << group << ": " << name;

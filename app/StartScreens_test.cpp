@@ -1,11 +1,13 @@
-// The start-up screens as a player meets them on the first-run road: every text reads whole and
-// every button can be pressed on its own. Each row stops the road where a screen is up.
+// The start-up screens as a player meets them on the first-run road, in each language we ship:
+// every text reads whole, in the device's language, and every button can be pressed on its own.
+// Each row stops the road where a screen is up.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameRun.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -75,6 +78,66 @@ std::string CutOf(const Engine::Text& text) {
     if (height > box.height + SLACK)
         return "lines " + std::to_string(height) + " high in a box " + std::to_string(box.height) + " high";
     return "";
+}
+
+// A rectangle in the space of a root canvas.
+struct Area {
+    Engine::Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    void Add(Engine::Vector2 p) {
+        min = Engine::Vector2::Min(min, p);
+        max = Engine::Vector2::Max(max, p);
+    }
+    bool Holds(const Area& a) const {
+        return a.min.x >= min.x - SLACK && a.min.y >= min.y - SLACK && a.max.x <= max.x + SLACK &&
+               a.max.y <= max.y + SLACK;
+    }
+    // More than a sliver of one lies on the other.
+    bool Overlaps(const Area& a) const {
+        const float w = std::min(max.x, a.max.x) - std::max(min.x, a.min.x);
+        const float h = std::min(max.y, a.max.y) - std::max(min.y, a.min.y);
+        const float smaller = std::min((max.x - min.x) * (max.y - min.y), (a.max.x - a.min.x) * (a.max.y - a.min.y));
+        return w > 0 && h > 0 && w * h > 0.01f * smaller;
+    }
+};
+
+const Engine::Canvas* RootCanvasOf(const GameObject* go) {
+    const Engine::Canvas* canvas = go->GetComponentInParent<Engine::Canvas>();
+    return canvas ? canvas->rootCanvas() : nullptr;
+}
+
+// `local`, a rectangle in `t`'s own space, in its root canvas's space.
+Area InCanvasSpace(const Transform* t, const Engine::Canvas* canvas, const Engine::Rect& local) {
+    Area area;
+    for (Engine::Vector2 corner :
+         {Engine::Vector2(local.xMin(), local.yMin()), Engine::Vector2(local.xMax(), local.yMax()),
+          Engine::Vector2(local.xMin(), local.yMax()), Engine::Vector2(local.xMax(), local.yMin())}) {
+        const Engine::Vector3 world = t->TransformPoint(Engine::Vector3(corner.x, corner.y, 0));
+        const Engine::Vector3 p = canvas->transform()->InverseTransformPoint(world);
+        area.Add(Engine::Vector2(p.x, p.y));
+    }
+    return area;
+}
+
+// Where a text's letters are drawn.
+Area DrawnArea(const Engine::Text& text, const Engine::Canvas* canvas) {
+    Area drawn;
+    for (const Engine::TextLine& line : text.cachedTextGenerator().lines()) {
+        const Engine::Rect ink(line.left, line.top - line.height, line.width, line.height);
+        const Area a = InCanvasSpace(text.transform(), canvas, ink);
+        drawn.Add(a.min);
+        drawn.Add(a.max);
+    }
+    return drawn;
+}
+
+// The nearest picture behind a text among its parents: the panel or button it is written on.
+const GameObject* BackdropOf(const GameObject* go) {
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        const auto* image = t->gameObject()->GetComponent<Engine::Image>();
+        if (image && image->isActiveAndEnabled() && image->color.a > 0.01f && RectTransform::Of(t))
+            return t->gameObject();
+    }
+    return nullptr;
 }
 
 struct Pressable {
@@ -143,15 +206,19 @@ const ScreenCase kScreens[] = {
     {"HomeExitQuestion", "3.Home", "SimpleOneButton", 12.4, true, {"11.8 press 270 80", "11.9 release 270 80"}},
 };
 
-class StartScreens : public GameRunTest, public ::testing::WithParamInterface<ScreenCase> {};
+// The device languages with a bundle of their own.
+const char* const kLanguages[] = {"english", "korean", "japanese", "chinese", "spanish", "indonesian"};
+
+class StartScreens : public GameRunTest, public ::testing::WithParamInterface<std::tuple<ScreenCase, const char*>> {};
 
 TEST_P(StartScreens, ShowEveryTextWholeAndNoButtonOverAnother) {
-    const ScreenCase& c = GetParam();
+    const ScreenCase& c = std::get<0>(GetParam());
+    const char* language = std::get<1>(GetParam());
     std::vector<std::string> input = FirstRunInput();
     // A touch of the row's own replaces the road's press of play, so the home screen stays.
     if (!c.moreInput.empty()) input.erase(input.end() - 2, input.end());
     input.insert(input.end(), c.moreInput.begin(), c.moreInput.end());
-    ASSERT_TRUE(Start("0.Logo", c.withService, input));
+    ASSERT_TRUE(Start("0.Logo", c.withService, input, language));
     StepSeconds(c.seconds);
 
     ASSERT_NE(Engine::SceneManager::GetActiveScene(), nullptr);
@@ -165,12 +232,33 @@ TEST_P(StartScreens, ShowEveryTextWholeAndNoButtonOverAnother) {
         EXPECT_EQ(top, nullptr) << (top ? top->gameObject()->name() : "");
     }
 
+    struct Drawn {
+        const GameObject* object;
+        const Engine::Canvas* canvas;
+        Area area;
+    };
+    std::vector<Drawn> texts;
     EachShownObject([&](GameObject* go) {
         const auto* text = go->GetComponent<Engine::Text>();
-        if (!text || !text->isActiveAndEnabled() || !Shown(go)) return;
+        if (!text || !text->isActiveAndEnabled() || !Shown(go) || text->text.empty()) return;
         const std::string cut = CutOf(*text);
         EXPECT_TRUE(cut.empty()) << PathOf(go) << " \"" << text->text << "\": " << cut;
+        const Engine::Canvas* canvas = RootCanvasOf(go);
+        if (!canvas) return;
+        texts.push_back({go, canvas, DrawnArea(*text, canvas)});
+        if (const GameObject* backdrop = BackdropOf(go)) {
+            const Area panel =
+                InCanvasSpace(backdrop->transform(), canvas, RectTransform::Of(backdrop->transform())->rect());
+            EXPECT_TRUE(panel.Holds(texts.back().area))
+                << PathOf(go) << " \"" << text->text << "\" runs out of " << PathOf(backdrop);
+        }
     });
+    for (size_t a = 0; a < texts.size(); ++a)
+        for (size_t b = a + 1; b < texts.size(); ++b)
+            if (texts[a].canvas == texts[b].canvas) {
+                EXPECT_FALSE(texts[a].area.Overlaps(texts[b].area))
+                    << PathOf(texts[a].object) << " is written over " << PathOf(texts[b].object);
+            }
 
     const std::vector<Pressable> buttons = ShownButtons();
     for (size_t a = 0; a < buttons.size(); ++a)
@@ -186,7 +274,52 @@ TEST_P(StartScreens, ShowEveryTextWholeAndNoButtonOverAnother) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstRun, StartScreens, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(FirstRun, StartScreens,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
+
+struct SpokenCase {
+    const char* name;
+    const char* language;
+    // What the consent form's title and its first row say, and the home screen's settings and back
+    // buttons.
+    const char* title;
+    const char* terms;
+    const char* settings;
+    const char* back;
+    friend void PrintTo(const SpokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SpokenCase kSpoken[] = {
+    {"Korean", "korean", "시작하기 전에", "서비스 이용약관에 동의해요", "설정", "뒤로"},
+    {"Japanese", "japanese", "はじめる まえに", "りようきやくに どういします", "せってい", "もどる"},
+    {"English", "english", "Before you start", "I agree to the Terms of Service", "Settings", "Back"},
+};
+
+class SpokenScreens : public GameRunTest, public ::testing::WithParamInterface<SpokenCase> {};
+
+std::string TextAt(const char* path) {
+    const GameObject* go = GameObject::Find(path);
+    const auto* text = go ? go->GetComponent<Engine::Text>() : nullptr;
+    return text ? text->text : std::string("(no text at ") + path + ")";
+}
+
+TEST_P(SpokenScreens, TheConsentFormAndTheHomeScreenSpeakTheDevicesLanguage) {
+    const SpokenCase& c = GetParam();
+    ASSERT_TRUE(Start("0.Logo", true, FirstRunInput(), c.language));
+    StepSeconds(4.2);
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "2.PrivacyPolicy");
+    EXPECT_EQ(TextAt("Canvas/PrivacyPolicyPopup/Title"), c.title);
+    EXPECT_EQ(TextAt("Canvas/PrivacyPolicyPopup/ServiceForm/ServiceText"), c.terms);
+    StepSeconds(12.0 - 4.2);
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "3.Home");
+    EXPECT_EQ(TextAt("Canvas/SettingButton/Label"), c.settings);
+    EXPECT_EQ(TextAt("Canvas/BackButton/Label"), c.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpokenScreens, ::testing::ValuesIn(kSpoken),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

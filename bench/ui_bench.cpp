@@ -1,8 +1,10 @@
 // One UI layout pass plus one pointer hit test over a canvas of 300 elements: a scrolling list
 // of 100 rows, each a button picture with an icon and a Korean label, laid out by a vertical
-// layout group and a size fitter (the maker's-apps page at its busiest), in microseconds.
+// layout group and a size fitter (the maker's-apps page at its busiest), in microseconds; and the
+// frame's layout when nothing changed and when one label changed, each against a full pass.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/FrameLoop.h"
@@ -31,7 +33,8 @@ namespace {
 
 using namespace Engine;
 
-constexpr int ROWS = 100;  // three elements each
+constexpr int ROWS = 100;    // three elements each
+Text* g_changing = nullptr;  // the label a frame changes
 
 RectTransform* Rect(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
 
@@ -85,6 +88,7 @@ void BuildScene() {
         text->text = "병원 놀이 " + std::to_string(i) + "\n<size=18>새로운 친구</size>";
         text->fontSize = 24;
         text->raycastTarget = false;
+        if (i == ROWS / 2) g_changing = text;
     }
     Headless::HeadlessPlatform::Step(2);
 }
@@ -92,7 +96,7 @@ void BuildScene() {
 void BM_LayoutPassAndRaycast(benchmark::State& state) {
     BuildScene();
     for (auto _ : state) {
-        CanvasUpdate::RunLayout();
+        CanvasUpdate::RunFullLayout();
         benchmark::DoNotOptimize(GraphicRaycaster::RaycastTopmost(Vector2(640, 360)));
     }
     state.counters["elements"] = ROWS * 3;
@@ -103,13 +107,42 @@ BENCHMARK(BM_LayoutPassAndRaycast)->Unit(benchmark::kMicrosecond);
 void BM_LayoutPassRaycastAndDrawList(benchmark::State& state) {
     BuildScene();
     for (auto _ : state) {
-        CanvasUpdate::RunLayout();
+        CanvasUpdate::RunFullLayout();
         benchmark::DoNotOptimize(GraphicRaycaster::RaycastTopmost(Vector2(640, 360)));
         benchmark::DoNotOptimize(OverlayDrawList::Build().items.size());
     }
     state.counters["elements"] = ROWS * 3;
 }
 BENCHMARK(BM_LayoutPassRaycastAndDrawList)->Unit(benchmark::kMicrosecond);
+
+double Time(void (*layOut)()) {
+    const auto begin = std::chrono::steady_clock::now();
+    layOut();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The frame's layout step as it runs: with nothing changed since the last frame, and after one
+// label's text changed (its row grows or shrinks a line, so every row below it moves), each in
+// turn with a full pass over the same canvas.
+void BM_ChangedOnlyAgainstFullPass(benchmark::State& state) {
+    BuildScene();
+    const std::string texts[2] = {g_changing->text, g_changing->text + "\n<size=18>한 줄 더</size>"};
+    double full = 0, steady = 0, leaf = 0;
+    int flip = 0;
+    for (auto _ : state) {
+        full += Time(&CanvasUpdate::RunFullLayout);
+        steady += Time(&CanvasUpdate::RunLayout);
+        g_changing->text = texts[++flip % 2];
+        leaf += Time(&CanvasUpdate::RunLayout);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["full_us"] = full * 1e6 / n;
+    state.counters["steady_us"] = steady * 1e6 / n;
+    state.counters["one_leaf_us"] = leaf * 1e6 / n;
+    state.counters["steady_over_full"] = steady / full;
+    state.counters["one_leaf_over_full"] = leaf / full;
+}
+BENCHMARK(BM_ChangedOnlyAgainstFullPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

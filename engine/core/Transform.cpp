@@ -10,21 +10,6 @@ namespace Engine {
 
 Transform::~Transform() = default;
 
-void Transform::SetLocalPosition(const Vector3& p) {
-    _localPosition = p;
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalRotation(const Quaternion& q) {
-    _localRotation = q;
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalScale(const Vector3& s) {
-    _localScale = s;
-    MarkWorldDirty();
-}
-
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (_worldDirty) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
@@ -39,9 +24,7 @@ Vector3 Transform::position() const {
     return localToWorldMatrix().GetPosition();
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
@@ -77,25 +60,19 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!_parent) {
-        const Scene* s = gameObject()->scene();
-        if (!s) return 0;
-        const auto& roots = s->GetRootGameObjects();
-        auto it = std::find(roots.begin(), roots.end(), gameObject());
-        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
-    }
-    auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
-    return static_cast<int>(it - _parent->_children.begin());
+    if (!_parent && !gameObject()->scene()) return 0;
+    return _siblingIndex;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>* list = _parent ? &_parent->_children : nullptr;
-    if (!list) return;  // root order is the scene's; nothing in the game reorders roots
-    auto it = std::find(list->begin(), list->end(), this);
-    if (it == list->end()) return;
-    list->erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list->size()));
-    list->insert(list->begin() + index, this);
+    if (!_parent) return;  // root order is the scene's; nothing in the game reorders roots
+    std::vector<Transform*>& list = _parent->_children;
+    const int from = _siblingIndex;
+    list.erase(list.begin() + from);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    RenumberChildren(list, static_cast<size_t>(std::min(from, index)));
+    ++_parent->_childrenVersion;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->childCount() : 0); }
@@ -130,26 +107,28 @@ uint32_t Transform::worldVersion() const {
     return _version;
 }
 
-void Transform::MarkWorldDirty() {
+void Transform::MarkSubtreeDirty() {
     // A node is clean only while all its ancestors are, so below a dirty node all is dirty.
-    if (_worldDirty) return;
     _worldDirty = true;
     ++_version;
     for (Transform* c : _children) c->MarkWorldDirty();
 }
 
 void Transform::RemoveChild(Transform* child) {
-    _children.erase(std::remove(_children.begin(), _children.end(), child), _children.end());
+    const auto at = static_cast<size_t>(child->_siblingIndex);
+    if (at >= _children.size() || _children[at] != child) return;
+    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(at));
+    RenumberChildren(_children, at);
+    ++_childrenVersion;
 }
 
 void Transform::LinkParent(Transform* parent, int index) {
     _parent = parent;
     auto& list = parent->_children;
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        list.push_back(this);
-    } else {
-        list.insert(list.begin() + index, this);
-    }
+    if (index < 0 || index >= static_cast<int>(list.size())) index = static_cast<int>(list.size());
+    list.insert(list.begin() + index, this);
+    RenumberChildren(list, static_cast<size_t>(index));
+    ++parent->_childrenVersion;
     MarkWorldDirty();
 }
 

@@ -18,13 +18,22 @@ public:
     ~Transform() override;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p);
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        MarkWorldDirty();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q);
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        MarkWorldDirty();
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s);
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        MarkWorldDirty();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -59,6 +68,10 @@ public:
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return _children; }
+    // Moves on whenever a child is added, removed, reordered, shown or hidden (layouts that
+    // place children look at it).
+    uint32_t childrenVersion() const { return _childrenVersion; }
+    // Held as the hierarchy changes, so drawing order is compared without searching siblings.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -79,16 +92,30 @@ private:
     friend class World;
     friend struct WorldAccess;
 
-    void MarkWorldDirty();
+    // Inline, as tweens write poses every frame: below a dirty node all is dirty already.
+    void MarkWorldDirty() {
+        if (!_worldDirty) MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
     void RemoveChild(Transform* child);
     // Links without touching active state or scenes (world bookkeeping does that).
     void LinkParent(Transform* parent, int index);
+    // Writes each one's place into the list from `from` on (children, or a scene's roots).
+    template <class List, class TransformOf>
+    static void Renumber(const List& list, size_t from, TransformOf transformOf) {
+        for (size_t i = from; i < list.size(); ++i) transformOf(list[i])->_siblingIndex = static_cast<int>(i);
+    }
+    static void RenumberChildren(const std::vector<Transform*>& list, size_t from) {
+        Renumber(list, from, [](Transform* t) { return t; });
+    }
 
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = Quaternion::identity();
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    int _siblingIndex = 0;  // in the parent's children, or in the scene's roots
+    uint32_t _childrenVersion = 0;
     mutable Matrix4x4 _world = Matrix4x4::identity();
     mutable bool _worldDirty = true;
     mutable uint32_t _version = 1;

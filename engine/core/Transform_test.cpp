@@ -1,7 +1,12 @@
+#include "engine/core/Transform.h"
+
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/testing/EngineTest.h"
 
 namespace Engine {
@@ -100,6 +105,61 @@ TEST_F(TransformTest, SiblingOrderAndFind) {
     GameObject::Create("deep", b->transform());
     EXPECT_NE(p->transform()->Find("b/deep"), nullptr);
     EXPECT_EQ(p->transform()->Find("b/none"), nullptr);
+}
+
+// Every object's sibling index is its place among its parent's children, or among its scene's
+// roots, after any edit of the hierarchy.
+void ExpectIndicesMatchPlaces() {
+    std::vector<const Transform*> pending;
+    for (const Scene* scene : {SceneManager::GetActiveScene(), SceneManager::GetPersistentScene()}) {
+        if (!scene) continue;
+        const auto& roots = scene->GetRootGameObjects();
+        for (size_t i = 0; i < roots.size(); ++i) {
+            EXPECT_EQ(roots[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << roots[i]->name();
+            pending.push_back(roots[i]->transform());
+        }
+    }
+    while (!pending.empty()) {
+        const Transform* t = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < t->childCount(); ++i) {
+            EXPECT_EQ(t->GetChild(i)->GetSiblingIndex(), i) << t->GetChild(i)->name();
+            pending.push_back(t->GetChild(i));
+        }
+    }
+}
+
+struct SiblingEditCase {
+    const char* name;
+    void (*edit)(std::vector<GameObject*>& objects);  // objects: roots r0..r3, children c0..c4 of r1
+};
+
+TEST_F(TransformTest, SiblingIndicesFollowEveryEditOfTheHierarchy) {
+    const SiblingEditCase cases[] = {
+        {"as_built", [](std::vector<GameObject*>&) {}},
+        {"first_child_to_the_end", [](std::vector<GameObject*>& o) { o[4]->transform()->SetAsLastSibling(); }},
+        {"last_child_to_the_front", [](std::vector<GameObject*>& o) { o[8]->transform()->SetAsFirstSibling(); }},
+        {"middle_moves", [](std::vector<GameObject*>& o) { o[6]->transform()->SetSiblingIndex(1); }},
+        {"child_destroyed", [](std::vector<GameObject*>& o) { Destroy(o[5]); }},
+        {"root_destroyed", [](std::vector<GameObject*>& o) { Destroy(o[0]); }},
+        {"child_becomes_root", [](std::vector<GameObject*>& o) { o[5]->transform()->SetParent(nullptr); }},
+        {"root_becomes_child", [](std::vector<GameObject*>& o) { o[2]->transform()->SetParent(o[1]->transform()); }},
+        {"child_changes_parent", [](std::vector<GameObject*>& o) { o[6]->transform()->SetParent(o[3]->transform()); }},
+        {"root_survives_loads", [](std::vector<GameObject*>& o) { DontDestroyOnLoad(o[2]); }},
+        {"children_detached", [](std::vector<GameObject*>& o) { o[1]->transform()->DetachChildren(); }},
+        {"new_child_added", [](std::vector<GameObject*>& o) { GameObject::Create("late", o[1]->transform()); }},
+    };
+    for (const SiblingEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 4; ++i) objects.push_back(GameObject::Create("r" + std::to_string(i)));
+        for (int i = 0; i < 5; ++i)
+            objects.push_back(GameObject::Create("c" + std::to_string(i), objects[1]->transform()));
+        c.edit(objects);
+        ExpectIndicesMatchPlaces();
+        for (GameObject* root : LoadedRootObjects()) Destroy(root);
+        StepFrames(1);
+    }
 }
 
 TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {

@@ -297,7 +297,7 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     } else {
         Scene* scene = SceneManager::SceneForNewObjects();
         go->_scene = scene;
-        if (scene) scene->_roots.push_back(go);
+        if (scene) AddRoot(scene, go);
         go->_activeInHierarchy = w.buildDepth == 0 || scene != w.buildScene;
     }
     return go;
@@ -331,12 +331,14 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
     t->_localRotation = old->_localRotation;
     t->_localScale = old->_localScale;
     t->_parent = old->_parent;
+    t->_siblingIndex = old->_siblingIndex;
     t->_children = std::move(old->_children);
     old->_children.clear();
     for (Transform* c : t->_children) c->_parent = t;
     if (t->_parent) {
         for (Transform*& sibling : t->_parent->_children)
             if (sibling == old) sibling = t;
+        ++t->_parent->_childrenVersion;
     }
     old->_parent = nullptr;
     old->MarkDestroyed();
@@ -350,6 +352,7 @@ void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> fresh) {
 void World::SetActive(GameObject* go, bool value) {
     if (go->_activeSelf == value) return;
     go->_activeSelf = value;
+    if (Transform* parent = go->_transform->_parent) ++parent->_childrenVersion;
     if (go->IsDestroyed() || go->_destroying) return;
     WorldAccess::UpdateActive(go);
 }
@@ -393,7 +396,7 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
         child->LinkParent(parent, -1);
     } else {
         go->_scene = scene;
-        if (scene) scene->_roots.push_back(go);
+        if (scene) AddRoot(scene, go);
     }
     child->MarkWorldDirty();
     if (worldPositionStays) {
@@ -566,15 +569,24 @@ void World::MoveRoot(GameObject* root, Scene* to) {
     if (root->_transform->_parent) return;
     RemoveRoot(root);
     root->_scene = to;
-    if (to) to->_roots.push_back(root);
+    if (to) AddRoot(to, root);
 }
 
 void World::RemoveRoot(GameObject* root) {
     Scene* s = root->_scene;
     if (!s) return;
     auto& r = s->_roots;
-    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    const auto at = static_cast<size_t>(root->_transform->_siblingIndex);
+    if (at < r.size() && r[at] == root) {
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(at));
+        Transform::Renumber(r, at, [](GameObject* go) { return go->_transform; });
+    }
     root->_scene = nullptr;
+}
+
+void World::AddRoot(Scene* scene, GameObject* root) {
+    root->_transform->_siblingIndex = static_cast<int>(scene->_roots.size());
+    scene->_roots.push_back(root);
 }
 
 int World::liveObjectCount() { return static_cast<int>(W().objects.size()); }

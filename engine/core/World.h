@@ -47,6 +47,8 @@ public:
     // Moves a root object (with its subtree) to another scene's roots.
     static void MoveRoot(GameObject* root, Scene* to);
     static void RemoveRoot(GameObject* root);
+    // Appends to the scene's roots (the object has no parent).
+    static void AddRoot(Scene* scene, GameObject* root);
 
     static int liveObjectCount();
     // Frees everything without running handlers.

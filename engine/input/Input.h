@@ -21,7 +21,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
-    // Wheel notches turned this frame (y; away from the player is positive).
+    // Wheel notches turned this frame: y away from the player positive, x to the right positive
+    // (trackpads and tilting wheels; fractions from trackpads).
     static Vector2 mouseScrollDelta();
     // "Mouse ScrollWheel": a tenth per notch, as the common engines' default axis gives.
     static float GetAxis(std::string_view axisName);

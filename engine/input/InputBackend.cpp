@@ -81,6 +81,7 @@ EApplied Apply(const InputEvent& e) {
         }
         case EInputEvent::Wheel:
             s.wheel.y += e.amount;
+            s.wheel.x += e.position.x;
             return EApplied::Done;
         case EInputEvent::TouchDown: {
             if (Finger* f = FindFinger(e.id)) {
@@ -225,7 +226,9 @@ void InputBackend::SetMousePresent(bool present) {
 
 void InputBackend::MouseMove(Vector2 position) { Push(EInputEvent::MouseMove, 0, position); }
 void InputBackend::MouseButton(int button, bool down) { Push(EInputEvent::MouseButton, button, {}, 0, down); }
-void InputBackend::MouseWheel(float notches) { Push(EInputEvent::Wheel, 0, {}, notches); }
+void InputBackend::MouseWheel(float notches, float notchesRight) {
+    Push(EInputEvent::Wheel, 0, Vector2(notchesRight, 0), notches);
+}
 void InputBackend::TouchDown(int fingerId, Vector2 position) { Push(EInputEvent::TouchDown, fingerId, position); }
 void InputBackend::TouchMove(int fingerId, Vector2 position) { Push(EInputEvent::TouchMove, fingerId, position); }
 void InputBackend::TouchUp(int fingerId, Vector2 position) { Push(EInputEvent::TouchUp, fingerId, position); }

@@ -18,7 +18,9 @@ public:
     static void SetMousePresent(bool present);
     static void MouseMove(Vector2 position);
     static void MouseButton(int button, bool down);
-    static void MouseWheel(float notches);
+    // Notches away from the player (positive) or toward; `notchesRight` sideways, to the right
+    // positive (a trackpad or a tilting wheel). Trackpads report fractions of a notch.
+    static void MouseWheel(float notches, float notchesRight = 0);
     static void TouchDown(int fingerId, Vector2 position);
     static void TouchMove(int fingerId, Vector2 position);
     static void TouchUp(int fingerId, Vector2 position);

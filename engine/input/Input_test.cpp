@@ -110,8 +110,11 @@ TEST_F(InputBackendTest, AnyMovementHoweverSmallIsAMove) {
 TEST_F(InputBackendTest, WheelNotchesAddUpWithinAFrameAndLastOneFrame) {
     InputBackend::MouseWheel(1);
     InputBackend::MouseWheel(2);
+    InputBackend::MouseWheel(-0.25f, 0.5f);  // a trackpad, both ways
+    InputBackend::MouseWheel(0.25f, 0.25f);
     StepFrames(1);
     EXPECT_EQ(Input::mouseScrollDelta().y, 3.0f);
+    EXPECT_EQ(Input::mouseScrollDelta().x, 0.75f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.3f);
     StepFrames(1);
     EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);

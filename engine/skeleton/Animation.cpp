@@ -78,8 +78,8 @@ double SolveBezierTime(double t0, double cx1, double cx2, double t1, double time
 }
 
 double BezierSegment::Parameter(float time) const {
-    const double tau = static_cast<double>(time) - static_cast<double>(t0);
-    const double at = tau * static_cast<double>(stepsPerSecond);
+    const double tau = static_cast<double>(time) - t0;
+    const double at = tau * stepsPerSecond;
     const int k = std::clamp(static_cast<int>(at), 0, STEPS - 1);
     const double lo = s[k], hi = s[k + 1];
     const double p = lo + (hi - lo) * std::clamp(at - k, 0.0, 1.0);
@@ -102,7 +102,7 @@ void CurveTimeline::Prepare() {
             BezierSegment& seg = segments[i * vc + j];
             const double c1 = bz[0] - t0, c2 = bz[2] - t0, length = t1 - t0;
             seg.t0 = times[i];
-            seg.stepsPerSecond = length > 0 ? static_cast<float>(BezierSegment::STEPS / length) : 0.0f;
+            seg.stepsPerSecond = length > 0 ? BezierSegment::STEPS / length : 0.0;
             seg.x1 = 3.0 * c1;
             seg.x2 = 3.0 * (c2 - 2.0 * c1);
             seg.x3 = length - 3.0 * c2 + 3.0 * c1;
@@ -114,7 +114,7 @@ void CurveTimeline::Prepare() {
             seg.v3 = v1 - 3.0 * h2 + 3.0 * h1 - v0;
             seg.sameTimeAsPrevious = j > 0 && bz[0] == bz[-4] && bz[2] == bz[-2];
             if (length <= 0) {
-                std::fill(std::begin(seg.s), std::end(seg.s), 1.0f);
+                std::fill(std::begin(seg.s), std::end(seg.s), 1.0);
                 continue;
             }
             if (seg.sameTimeAsPrevious) {
@@ -134,7 +134,7 @@ void CurveTimeline::Prepare() {
                 p0 = p1;
                 p1 = p2;
                 p2 = p;
-                seg.s[k] = static_cast<float>(p);
+                seg.s[k] = p;
             }
             auto slope = [&seg](double p) { return (3.0 * seg.x3 * p + 2.0 * seg.x2) * p + seg.x1; };
             for (int k = 0; k < BezierSegment::STEPS; ++k) {

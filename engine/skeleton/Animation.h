@@ -36,11 +36,12 @@ enum class ECurveType : uint8_t { Linear, Stepped, Bezier };
 // first guess, and the value as a cubic.
 struct BezierSegment {
     static constexpr int STEPS = 32;
-    float t0 = 0;
-    float stepsPerSecond = 0;               // STEPS over the segment's length
+    // Doubles throughout, so the few steps of an evaluation need no conversions between them.
+    double t0 = 0;
+    double stepsPerSecond = 0;              // STEPS over the segment's length
     double x1 = 0, x2 = 0, x3 = 0;          // time - t0 = ((x3 s + x2) s + x1) s
     double v0 = 0, v1 = 0, v2 = 0, v3 = 0;  // value = ((v3 s + v2) s + v1) s + v0
-    float s[STEPS + 1] = {};                // the curve parameter at t0 + k / stepsPerSecond
+    double s[STEPS + 1] = {};               // the curve parameter at t0 + k / stepsPerSecond
     // Bit k: between steps k and k + 1 the curve bends too sharply for a single Newton step
     // (handles on the keys make its time stand still at an end), so it is solved to the end.
     std::uint32_t bentSteps = 0;

@@ -20,7 +20,10 @@ struct SkeletonLoadResult {
 // Reads skeleton files in the JSON export layout of 2-D skeletal animation tools, versions 3.8
 // and 4.x (they name rotation values and Bézier handles differently). Keys it does not know are
 // skipped; ik, transform, path, deform and physics timelines are read only for their key times,
-// which count toward the animation's duration. Never throws.
+// which count toward the animation's duration. A file holding ik, transform, path or physics
+// constraints loads with one logged warning naming them (SkeletonData::unappliedConstraints).
+// Never throws: anything wrong with the text, numbers beyond what a float holds included, is the
+// file's load error.
 class SkeletonJson {
 public:
     // `sourceName` names the file in errors; the data is named after its stem. Positions and

@@ -12,26 +12,9 @@ namespace {
 
 TweenNode& Child(const SequenceElement& e) { return TweenRegistry::Instance().NodeAt(e.node); }
 
-float EaseProgress(const TweenNode& n, float u) {
-    if (n.hasCurve) {
-        const float last = n.curve.keys.empty() ? 0.0f : n.curve.keys.back().time;
-        return n.curve.Evaluate(u * last);
-    }
-    return Ease::Evaluate(n.ease, u);
-}
-
-// The loop a time falls in, found from the last one (nearly always the same or the next, and
-// cheaper than a division); a boundary reached within TIME_EPSILON opens the next loop.
-int LoopAt(int loop, double t, double loopLength) {
-    while (Reached(t, (loop + 1) * loopLength)) ++loop;
-    while (loop > 0 && !Reached(t, loop * loopLength)) --loop;
-    return loop;
-}
-
 }  // namespace
 
-bool TweenPlayer::Fire(TweenNode& n, ECallback which, const PlayGuard& g) {
-    if (!n.HasCallback(which)) return false;
+bool TweenPlayer::FireSet(TweenNode& n, ECallback which, const PlayGuard& g) {
     ++n.firingDepth;
     const Action<>& callback = n.Callback(which);
     CallHandler(callback.Owner(), "tween callback", [&callback] { callback.Invoke(); });
@@ -43,12 +26,6 @@ bool TweenPlayer::Fire(TweenNode& n, ECallback which, const PlayGuard& g) {
         SyncCallbackMask(n);
     }
     return !g.Intact();
-}
-
-float TweenPlayer::EaseAt(const TweenNode& n, int loop, double progress) {
-    double u = progress;
-    if (n.loopType == ELoopType::Yoyo && (loop & 1)) u = 1.0 - u;  // the way back replays the way there
-    return EaseProgress(n, static_cast<float>(u));
 }
 
 double TweenPlayer::EasedPosition(const TweenNode& n, int loop, double local) {
@@ -261,6 +238,10 @@ bool TweenPlayer::RenderContent(TweenNode& n, double from, double to, bool event
                 child.elapsed = 0;
             }
             const double childTo = std::clamp(to - start, 0.0, e.length);
+            if (events && Glide(child, childTo, g)) {
+                if (!g.Intact()) return false;
+                continue;
+            }
             if (Play(child, childTo, events, false, g) == EPlay::Interrupted) return false;
             e.done = child.completedLoops >= child.loops;
         }

@@ -101,7 +101,7 @@ void TweenRegistry::Update() {
         }
         if (n.paused || n.createdFrame == frame) continue;
         const double dt = n.realTime ? realDelta : gameDelta;
-        if (dt > 0) Advance(n, dt);
+        if (dt > 0 && !TweenPlayer::Glide(n, n.elapsed + dt, PlayGuard::Of(n))) Advance(n, dt);
     }
     Collect();
 }

@@ -32,6 +32,13 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() { std::erase(Enabled(), this); }
 
+bool Canvas::LayoutInputsChanged() {
+    const bool active = isActiveAndEnabled();
+    bool changed = Remember(_watchedActive, active);
+    if (active) changed |= Remember(_watchedPixelsPerUnit, referencePixelsPerUnit);
+    return changed;
+}
+
 const std::vector<Canvas*>& Canvas::allCanvases() { return Enabled(); }
 
 void Canvas::ResetAll() { Enabled().clear(); }

@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/LayoutTracker.h"
 
 namespace Engine {
 
@@ -23,8 +24,10 @@ enum class ERenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // A root canvas sizes its rectangle every frame from the screen (or its camera) and its scale
 // factor, which a canvas scaler writes. A nested canvas with `overrideSorting` draws as a canvas
 // of its own with its own sorting order.
-class Canvas final : public Renderer {
+class Canvas final : public Renderer, public ILayoutWatched {
 public:
+    Canvas() : ILayoutWatched(this) {}
+
     ERenderMode renderMode = ERenderMode::ScreenSpaceOverlay;
     // May be re-assigned at any time (every frame, even); a camera canvas without one draws as an
     // overlay.
@@ -36,6 +39,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Its pixel density sizes every picture on it: a change lays the whole canvas out again.
+    bool LayoutInputsChanged() override;
+    bool ChangesReachEverything() const override { return true; }
 
     RectTransform* rectTransform() const;
     float scaleFactor() const { return _scaleFactor; }
@@ -66,6 +72,8 @@ public:
 
 private:
     float _scaleFactor = 1.0f;
+    bool _watchedActive = false;
+    float _watchedPixelsPerUnit = 0;
 };
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/OverlayDrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextRunCache.h"
@@ -69,12 +70,16 @@ void CanvasUpdate::LayoutSubtree(RectTransform* root) {
     auto& pool = Pool();
     if (static_cast<int>(pool.size()) <= g_depth) pool.push_back(std::make_unique<LayoutScratch>());
     LayoutScratch& s = *pool[static_cast<size_t>(g_depth)];
+    const LayoutTracker::Running running;
     ++g_depth;
     s.rects.clear();
     s.elements.clear();
     s.controllers.clear();
     Gather(root, s);
-    for (RectTransform* rt : s.rects) rt->Refresh();
+    for (RectTransform* rt : s.rects) {
+        rt->Refresh();
+        LayoutTracker::InputsRecalculated(rt);
+    }
     for (auto it = s.elements.rbegin(); it != s.elements.rend(); ++it) (*it)->CalculateLayoutInputHorizontal();
     for (ILayoutController* c : s.controllers) c->SetLayoutHorizontal();
     for (auto it = s.elements.rbegin(); it != s.elements.rend(); ++it) (*it)->CalculateLayoutInputVertical();
@@ -82,7 +87,11 @@ void CanvasUpdate::LayoutSubtree(RectTransform* root) {
     --g_depth;
 }
 
-void CanvasUpdate::RunLayout() {
+namespace {
+
+// Scalers and root rectangles of every root canvas; then `layOut` with the roots.
+template <class LayOut>
+void ForRootCanvases(LayOut layOut) {
     // The list borrows the last pass's storage, so a steady frame allocates nothing; a pass
     // forced from inside this one (a handler called back into) gets a list of its own.
     std::vector<Canvas*> roots;
@@ -100,10 +109,22 @@ void CanvasUpdate::RunLayout() {
         });
         if (!scaled) c->UpdateRootRect();
     }
-    for (Canvas* c : roots)
-        if (IsAlive(c) && c->isActiveAndEnabled()) LayoutSubtree(c->rectTransform());
+    layOut(roots);
     roots.clear();
     P().roots.swap(roots);
+}
+
+}  // namespace
+
+void CanvasUpdate::RunLayout() {
+    ForRootCanvases([](const std::vector<Canvas*>&) { LayoutTracker::LayOutChanges(); });
+}
+
+void CanvasUpdate::RunFullLayout() {
+    ForRootCanvases([](const std::vector<Canvas*>& roots) {
+        for (Canvas* c : roots)
+            if (IsAlive(c) && c->isActiveAndEnabled()) LayoutSubtree(c->rectTransform());
+    });
 }
 
 void CanvasUpdate::EnsureLaidOut() {
@@ -123,6 +144,7 @@ void CanvasUpdate::RenderPhase() {
 void CanvasUpdate::Reset() {
     P().laidOutFrame = -1;
     P().roots.clear();
+    LayoutTracker::Reset();
 }
 
 }  // namespace Engine

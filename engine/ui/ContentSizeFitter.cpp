@@ -15,6 +15,12 @@ void ContentSizeFitter::Fit(int axis, EFitMode mode) {
     rt->SetSizeWithCurrentAnchors(axis == 0 ? EAxis::Horizontal : EAxis::Vertical, size);
 }
 
+bool ContentSizeFitter::LayoutInputsChanged() {
+    const bool active = isActiveAndEnabled();
+    return Remember(_laidOutFrom, LayoutInputs{active, active ? horizontalFit : EFitMode::Unconstrained,
+                                               active ? verticalFit : EFitMode::Unconstrained});
+}
+
 void ContentSizeFitter::SetLayoutHorizontal() { Fit(0, horizontalFit); }
 void ContentSizeFitter::SetLayoutVertical() { Fit(1, verticalFit); }
 

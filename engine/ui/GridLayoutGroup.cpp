@@ -17,6 +17,13 @@ int CellsThatFit(float room, float cell, float gap) {
 }
 }  // namespace
 
+bool GridLayoutGroup::SettingsChanged() {
+    return Remember(
+        _watchedSettings,
+        Settings{
+            {cellSize.x, cellSize.y}, {spacing.x, spacing.y}, startCorner, startAxis, constraint, constraintCount});
+}
+
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     const int n = static_cast<int>(_rectChildren.size());

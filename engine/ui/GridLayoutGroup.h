@@ -26,8 +26,20 @@ public:
 
     static void RegisterType(TypeRegistry& registry);
 
+protected:
+    bool SettingsChanged() override;
+
 private:
     void SetCellsAlongAxis(int axis);
+
+    struct Settings {
+        float cellSize[2] = {}, spacing[2] = {};
+        EGridCorner startCorner = EGridCorner::UpperLeft;
+        EGridAxis startAxis = EGridAxis::Horizontal;
+        EGridConstraint constraint = EGridConstraint::Flexible;
+        int constraintCount = 0;
+        friend bool operator==(const Settings&, const Settings&) = default;
+    } _watchedSettings;
 };
 
 }  // namespace Engine

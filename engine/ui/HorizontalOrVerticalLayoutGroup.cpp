@@ -9,14 +9,50 @@
 
 namespace Engine {
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
-                                                 float& min, float& preferred, float& flexible) const {
+bool HorizontalOrVerticalLayoutGroup::SettingsChanged() {
+    Settings now;
+    now.spacing = spacing;
+    const bool flags[7] = {childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight,
+                           childScaleWidth,       childScaleHeight,       reverseArrangement};
+    std::copy(std::begin(flags), std::end(flags), now.flags);
+    bool changed = Remember(_watchedSettings, now);
+    // Scaled children take up their scaled size: a tweened scale moves the others.
+    if (childScaleWidth || childScaleHeight) {
+        const auto& children = watchedChildren();
+        bool same = _watchedScales.size() == children.size();
+        for (size_t i = 0; same && i < children.size(); ++i) {
+            const Vector3 a = _watchedScales[i], b = children[i]->localScale();
+            same = a.x == b.x && a.y == b.y && a.z == b.z;
+        }
+        if (!same) {
+            _watchedScales.clear();
+            for (RectTransform* c : children) _watchedScales.push_back(c->localScale());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(size_t index, int axis, bool controlSize, bool forceExpand, float& min,
+                                                 float& preferred, float& flexible) {
+    RectTransform* child = _rectChildren[index];
     if (!controlSize) {
         min = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
         preferred = min;
         flexible = 0;
     } else {
-        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
+        if (_asked.size() != _rectChildren.size()) _asked.resize(_rectChildren.size());
+        AskedSizes& asked = _asked[index];
+        if (asked.child != child) asked = AskedSizes{child, {}, {}, {}, {}, {}};
+        const auto a = static_cast<size_t>(axis);
+        if (!asked.known[a] || asked.version[a] != child->layoutInputsVersion()) {
+            LayoutUtility::GetSizes(child, axis, asked.min[a], asked.preferred[a], asked.flexible[a]);
+            asked.version[a] = child->layoutInputsVersion();
+            asked.known[a] = true;
+        }
+        min = asked.min[a];
+        preferred = asked.preferred[a];
+        flexible = asked.flexible[a];
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -28,9 +64,10 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     const bool across = isVertical != (axis == 1);
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
-    for (RectTransform* child : _rectChildren) {
+    for (size_t i = 0; i < _rectChildren.size(); ++i) {
+        RectTransform* child = _rectChildren[i];
         float min, preferred, flexible;
-        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        ChildSizes(i, axis, control, expand, min, preferred, flexible);
         if (useScale) {
             const float s = axis == 0 ? child->localScale().x : child->localScale().y;
             min *= s;
@@ -64,7 +101,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float alignment = AlignmentOnAxis(axis);
     const bool across = isVertical != (axis == 1);
     const int count = static_cast<int>(_rectChildren.size());
-    auto childAt = [&](int i) { return _rectChildren[static_cast<size_t>(reverseArrangement ? count - 1 - i : i)]; };
+    auto indexAt = [&](int i) { return static_cast<size_t>(reverseArrangement ? count - 1 - i : i); };
     auto scaleOf = [&](RectTransform* c) {
         return useScale ? (axis == 0 ? c->localScale().x : c->localScale().y) : 1.0f;
     };
@@ -72,17 +109,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (across) {
         const float inner = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
         for (int i = 0; i < count; ++i) {
-            RectTransform* child = childAt(i);
+            RectTransform* child = _rectChildren[indexAt(i)];
             float min, preferred, flexible;
-            ChildSizes(child, axis, control, expand, min, preferred, flexible);
+            ChildSizes(indexAt(i), axis, control, expand, min, preferred, flexible);
             const float s = scaleOf(child);
             const float required = Mathf::Clamp(inner, min, flexible > 0 ? size : preferred);
-            const float start = StartOffset(axis, required * s);
+            const float start = StartOffset(axis, required * s, r);
             if (control) {
-                SetChildAlongAxis(child, axis, start, required, s);
+                SetChildAlongAxis(child, axis, start, required, s, &r);
             } else {
                 const float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
-                SetChildPositionAlongAxis(child, axis, start + (required - own) * alignment, s);
+                SetChildPositionAlongAxis(child, axis, start + (required - own) * alignment, s, &r);
             }
         }
         return;
@@ -94,7 +131,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (surplus > 0) {
         if (TotalFlexible(axis) == 0) {
             pos = StartOffset(
-                axis, TotalPreferred(axis) - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
+                axis, TotalPreferred(axis) - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()),
+                r);
         } else {
             flexibleMultiplier = surplus / TotalFlexible(axis);
         }
@@ -103,17 +141,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (TotalMin(axis) != TotalPreferred(axis))
         minToPreferred = Mathf::Clamp01((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)));
     for (int i = 0; i < count; ++i) {
-        RectTransform* child = childAt(i);
+        RectTransform* child = _rectChildren[indexAt(i)];
         float min, preferred, flexible;
-        ChildSizes(child, axis, control, expand, min, preferred, flexible);
+        ChildSizes(indexAt(i), axis, control, expand, min, preferred, flexible);
         const float s = scaleOf(child);
         float childSize = Mathf::Lerp(min, preferred, minToPreferred);
         childSize += flexible * flexibleMultiplier;
         if (control) {
-            SetChildAlongAxis(child, axis, pos, childSize, s);
+            SetChildAlongAxis(child, axis, pos, childSize, s, &r);
         } else {
             const float own = axis == 0 ? child->sizeDelta().x : child->sizeDelta().y;
-            SetChildPositionAlongAxis(child, axis, pos + (childSize - own) * alignment, s);
+            SetChildPositionAlongAxis(child, axis, pos + (childSize - own) * alignment, s, &r);
         }
         pos += childSize * s + spacing;
     }

@@ -185,6 +185,17 @@ float Image::pixelsPerUnit() const {
     return spritePpu / (reference > 0 ? reference : 100.0f);
 }
 
+bool Image::LayoutInputsChanged() {
+    LayoutInputs now;
+    now.active = isActiveAndEnabled();
+    if (now.active && sprite) {
+        now.sprite = sprite.get();
+        now.spriteRect = sprite->rect();
+        now.spritePixelsPerUnit = sprite->pixelsPerUnit();
+    }
+    return Remember(_laidOutFrom, now);
+}
+
 Vector2 Image::nativeSize() const {
     if (!sprite) return Vector2(0, 0);
     const float ppu = pixelsPerUnit();

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/LayoutTracker.h"
 
 namespace Engine {
 
@@ -18,8 +19,10 @@ enum class EFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 // A sprite on a rectangle: stretched (simple), nine-sliced by the sprite's border (sliced and
 // tiled), or partly shown (filled: a bar or a clock hand sweeping from an origin). Without a
 // sprite it is a plain rectangle of its colour.
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, public ILayoutWatched {
 public:
+    Image() : ILayoutWatched(this) {}
+
     std::shared_ptr<Sprite> sprite;
     EImageType type = EImageType::Simple;
     bool preserveAspect = false;
@@ -42,11 +45,20 @@ public:
 
     float preferredWidth() const override { return nativeSize().x; }
     float preferredHeight() const override { return nativeSize().y; }
+    bool LayoutInputsChanged() override;
 
     static void RegisterType(TypeRegistry& registry);
 
 private:
     float _fillAmount = 1.0f;
+    // What its native size was last laid out from.
+    struct LayoutInputs {
+        bool active = false;
+        const Sprite* sprite = nullptr;
+        Rect spriteRect;
+        float spritePixelsPerUnit = 0;
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    } _laidOutFrom;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/LayoutTracker.h"
 
 namespace Engine {
 
@@ -9,8 +10,10 @@ class TypeRegistry;
 
 // Overrides the sizes an object asks its layout group for (-1: no say), or takes the object out
 // of its group's layout altogether.
-class LayoutElement final : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement final : public Behaviour, public ILayoutElement, public ILayoutIgnorer, public ILayoutWatched {
 public:
+    LayoutElement() : ILayoutWatched(this) {}
+
     bool ignoreLayoutFlag = false;
     float minWidthValue = -1.0f;
     float minHeightValue = -1.0f;
@@ -28,8 +31,17 @@ public:
     float flexibleWidth() const override { return flexibleWidthValue; }
     float flexibleHeight() const override { return flexibleHeightValue; }
     int layoutPriority() const override { return priority; }
+    bool LayoutInputsChanged() override;
 
     static void RegisterType(TypeRegistry& registry);
+
+private:
+    struct LayoutInputs {
+        bool active = false, ignore = false;
+        float values[6] = {};
+        int priority = 0;
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    } _laidOutFrom;
 };
 
 }  // namespace Engine

@@ -4,15 +4,15 @@ namespace Engine {
 
 class RectTransform;
 
-// Layout is computed for every canvas in each frame's layout pass; these ask for it sooner.
+// Layout follows every change in the frame's layout pass; these ask for it sooner, or for more.
 struct LayoutRebuilder {
     LayoutRebuilder() = delete;
     // Lays out the subtree at `layoutRoot` now (after adding rows to a list, say), so its sizes
     // can be read in the same step.
     static void ForceRebuildLayoutImmediate(RectTransform* layoutRoot);
-    // Nothing to do: the next layout pass covers it. Kept for callers written against the
-    // mark-and-wait style.
-    static void MarkLayoutForRebuild(RectTransform* rect) { (void)rect; }
+    // Lays out `rect`'s layout root in the next pass even though nothing the pass watches
+    // changed (a value the layout reads through code of its own).
+    static void MarkLayoutForRebuild(RectTransform* rect);
 };
 
 }  // namespace Engine

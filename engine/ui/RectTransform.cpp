@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/LayoutTracker.h"
 
 namespace Engine {
 
@@ -10,6 +11,10 @@ bool Same(const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y;
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 bool Stretched(const Vector2& min, const Vector2& max) { return min.x != max.x || min.y != max.y; }
 }  // namespace
+
+RectTransform::RectTransform() { LayoutTracker::MarkDirty(this); }
+
+RectTransform::~RectTransform() { LayoutTracker::Forget(this); }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
     const Vector2 at(_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x,
@@ -30,7 +35,7 @@ Rect RectTransform::parentRect() const {
 Vector2 RectTransform::Size() const {
     const bool ownUnchanged =
         Same(_anchorMin, _seenAnchorMin) && Same(_anchorMax, _seenAnchorMax) && Same(_sizeDelta, _seenSizeDelta);
-    if (_cachedEpoch == _sizeEpoch && _cachedParent == parent() && ownUnchanged) return _cachedSize;
+    if (ownUnchanged && _cachedEpoch == _sizeEpoch && _cachedParent == parent()) return _cachedSize;
     if (!ownUnchanged) {
         // Written straight into the fields: what hangs below may have changed too.
         _seenAnchorMin = _anchorMin;
@@ -58,8 +63,10 @@ void RectTransform::MoveLocalXY(const Vector2& xy) const {
     self->SetLocalPosition(Vector3(xy.x, xy.y, p.z));
 }
 
-void RectTransform::Refresh() const {
-    const Vector2 reference = AnchorReference(parentRect());
+void RectTransform::Refresh() const { Refresh(parentRect()); }
+
+void RectTransform::Refresh(const Rect& parent) const {
+    const Vector2 reference = AnchorReference(parent);
     const Vector2 local(localPosition());
     Vector2 target = local;
     if (!Same(_anchoredPosition, _anchoredWritten)) {
@@ -79,16 +86,21 @@ void RectTransform::Refresh() const {
 }
 
 void RectTransform::PropagateRectChange() const {
+    const Rect own = rect();
     for (Transform* child : children()) {
         RectTransform* rt = Of(child);
         if (!rt) continue;
-        rt->Refresh();
+        rt->Refresh(own);
         // Only a stretched child's own size follows ours, and with it its children's anchors.
-        if (Stretched(rt->_anchorMin, rt->_anchorMax)) rt->PropagateRectChange();
+        if (Stretched(rt->_anchorMin, rt->_anchorMax)) {
+            LayoutTracker::Resized(rt);
+            rt->PropagateRectChange();
+        }
     }
 }
 
 void RectTransform::OnParentChanged() {
+    LayoutTracker::MarkDirty(this);
     SizesChanged();
     if (!_aligned || !Same(_anchoredPosition, _anchoredWritten)) {
         Refresh();
@@ -139,6 +151,7 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
     if (Same(v, _anchorMin)) return;
+    LayoutTracker::Resized(this);
     Refresh();
     _anchorMin = v;
     SizesChanged();
@@ -148,6 +161,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
     if (Same(v, _anchorMax)) return;
+    LayoutTracker::Resized(this);
     Refresh();
     _anchorMax = v;
     SizesChanged();
@@ -157,6 +171,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
 
 void RectTransform::SetPivot(const Vector2& v) {
     if (Same(v, _pivot)) return;
+    LayoutTracker::MarkDirty(this);
     Refresh();
     _pivot = v;
     Refresh();
@@ -165,6 +180,7 @@ void RectTransform::SetPivot(const Vector2& v) {
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
     if (Same(v, _sizeDelta)) return;
+    LayoutTracker::Resized(this);
     Refresh();
     _sizeDelta = v;
     SizesChanged();
@@ -219,20 +235,35 @@ void RectTransform::SetSizeWithCurrentAnchors(EAxis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(EEdge edge, float inset, float size) {
+    SetInsetAndSizeFromParentEdge(edge, inset, size, parentRect());
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(EEdge edge, float inset, float size, const Rect& parent) {
     const int i = (edge == EEdge::Top || edge == EEdge::Bottom) ? 1 : 0;
     const bool farEdge = edge == EEdge::Top || edge == EEdge::Right;
     const float anchor = farEdge ? 1.0f : 0.0f;
-    Refresh();
+    const float pivot = i == 0 ? _pivot.x : _pivot.y;
+    const float placed = farEdge ? -inset - size * (1 - pivot) : inset + size * pivot;
+    // A layout places most children where they already are: nothing moved from outside and
+    // nothing to change leaves it at that.
+    if (_aligned && At(_anchorMin, i) == anchor && At(_anchorMax, i) == anchor && At(_sizeDelta, i) == size &&
+        At(_anchoredPosition, i) == placed && Same(_anchoredPosition, _anchoredWritten) &&
+        Same(Vector2(localPosition()), _seenLocal) && Same(AnchorReference(parent), _alignedReference))
+        return;
+    Refresh(parent);
     Vector2 a = _anchoredPosition;
     const Vector2 oldMin = _anchorMin, oldMax = _anchorMax, oldSize = _sizeDelta;
     At(_anchorMin, i) = anchor;
     At(_anchorMax, i) = anchor;
     At(_sizeDelta, i) = size;
     const bool resized = !Same(oldMin, _anchorMin) || !Same(oldMax, _anchorMax) || !Same(oldSize, _sizeDelta);
-    if (resized) SizesChanged();
+    if (resized) {
+        SizesChanged();
+        LayoutTracker::Resized(this);
+    }
     const float p = i == 0 ? _pivot.x : _pivot.y;
     At(a, i) = farEdge ? -inset - size * (1 - p) : inset + size * p;
-    const Vector2 reference = AnchorReference(parentRect());
+    const Vector2 reference = AnchorReference(parent);
     _anchoredPosition = a;
     _anchoredWritten = a;
     _alignedReference = reference;
@@ -244,6 +275,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(EEdge edge, float inset, float
 }
 
 void RectTransform::ResetToFillParent() {
+    LayoutTracker::Resized(this);
     Refresh();
     _anchorMin = Vector2(0, 0);
     _anchorMax = Vector2(1, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/core/Transform.h"
@@ -24,7 +25,9 @@ enum class EEdge { Left, Right, Top, Bottom };
 // from it. When a parent's rectangle changes, children keep their anchored positions.
 class RectTransform final : public Transform {
 public:
-    RectTransform() = default;
+    // New rectangles are laid out in the next pass.
+    RectTransform();
+    ~RectTransform() override;
 
     // The transform as a rectangle, or null when it is a plain transform (cheap: no cast).
     static RectTransform* Of(Transform* t) {
@@ -65,6 +68,8 @@ public:
     void SetSizeWithCurrentAnchors(EAxis axis, float size);
     // Anchors the rectangle to one edge of the parent, `inset` away from it, with `size`.
     void SetInsetAndSizeFromParentEdge(EEdge edge, float inset, float size);
+    // The same, with the parent's rectangle already at hand (a layout placing many children).
+    void SetInsetAndSizeFromParentEdge(EEdge edge, float inset, float size, const Rect& parentRect);
     // Stretches over the whole parent: anchors 0 to 1, no offsets.
     void ResetToFillParent();
 
@@ -74,6 +79,11 @@ public:
     // Re-derives positions after values were written straight into the fields (scene files,
     // copies). Every accessor does this itself; the layout pass does it for whole canvases.
     void Refresh() const;
+    // The same, with the parent's rectangle at hand.
+    void Refresh(const Rect& parentRect) const;
+    // Moves on whenever the layout elements on this object worked out their sizes again, so a
+    // layout group may keep what it last asked of an unchanged child.
+    std::uint32_t layoutInputsVersion() const { return _layoutInputsVersion; }
 
     static void RegisterType(TypeRegistry& registry);
 
@@ -81,6 +91,8 @@ protected:
     void OnParentChanged() override;
 
 private:
+    friend class LayoutTracker;
+
     // Where the anchors put the pivot, in the parent's local space.
     Vector2 AnchorReference(const Rect& parent) const;
     Vector2 ComputeSize(const Rect& parent) const;
@@ -111,6 +123,11 @@ private:
     mutable const Transform* _cachedParent = nullptr;
     mutable Vector2 _seenAnchorMin, _seenAnchorMax, _seenSizeDelta;
     static inline uint64_t _sizeEpoch = 1;
+    // The layout tracker's: whether it is waiting for a pass, and its part in the pass under way.
+    mutable bool _layoutQueued = false;
+    mutable bool _layoutFully = false;
+    mutable std::uint8_t _layoutBits = 0;
+    std::uint32_t _layoutInputsVersion = 0;
 };
 
 }  // namespace Engine

@@ -168,9 +168,8 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnScroll(PointerEventData& eventData) {
     if (!isActiveAndEnabled() || !content) return;
-    Vector2 delta = eventData.scrollDelta;
-    // Wheel away from the player shows what is above.
-    delta.y = -delta.y;
+    // Wheel away from the player shows what is above, a trackpad to the right what is to the right.
+    Vector2 delta = eventData.scrollDelta * -WHEEL_NOTCH_DISTANCE;
     if (vertical && !horizontal) {
         if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
         delta.x = 0;

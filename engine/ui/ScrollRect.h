@@ -39,6 +39,9 @@ public:
     // The share of its speed the content keeps after one second of gliding.
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1.0f;
+    // How far one notch of the wheel moves the content, times scrollSensitivity (canvas units);
+    // a trackpad's fractions of a notch move it that share of the way.
+    static constexpr float WHEEL_NOTCH_DISTANCE = 60.0f;
     Event<Vector2> onValueChanged;
 
     Vector2 velocity() const { return _velocity; }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectMask2D.h"
@@ -185,6 +188,72 @@ TEST_F(ScrollRectTest, ADragTakenByAChildCanBePassedOn) {
     EXPECT_NEAR(y(), 75.0f, 1e-3) << "the list moved as far as the pointer after the drag began";
     EXPECT_TRUE(clicked.empty());
 }
+
+struct WheelCase {
+    const char* name;
+    Vector2 pointer;             // where the mouse is, in the script's pixels
+    std::vector<Vector2> turns;  // one a frame: (notches to the right, notches away)
+    float movedFrom, movedTo;    // where the list is right after: an elastic end pulls back at once
+    float settlesAt;             // and once it has come to rest
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr float NOTCH = ScrollRect::WHEEL_NOTCH_DISTANCE;
+constexpr float EXACT = 1e-3f;
+
+const WheelCase WHEELS[] = {
+    {"a notch toward the player shows what is below", {640, 360}, {{0, -1}}, NOTCH - EXACT, NOTCH + EXACT, NOTCH},
+    {"each notch moves it on",
+     {640, 360},
+     {{0, -1}, {0, -1}, {0, -1}},
+     3 * NOTCH - EXACT,
+     3 * NOTCH + EXACT,
+     3 * NOTCH},
+    {"a trackpad moves it by fractions",
+     {640, 360},
+     {{0, -0.25f}, {0, -0.25f}},
+     0.5f * NOTCH - EXACT,
+     0.5f * NOTCH + EXACT,
+     0.5f * NOTCH},
+    {"a sideways trackpad stroke moves a list that only goes up and down",
+     {640, 360},
+     {{-1, 0.2f}},
+     NOTCH - EXACT,
+     NOTCH + EXACT,
+     NOTCH},
+    {"away from the player at the top pulls past the end and springs back", {640, 360}, {{0, 1}}, -NOTCH, -1, 0},
+    {"far toward the player pulls past the other end and stops there",
+     {640, 360},
+     std::vector<Vector2>(20, Vector2(0, -1)),
+     701,
+     20 * NOTCH,
+     700},
+    {"over another part of the screen nothing moves", {100, 100}, {{0, -1}}, 0, 0, 0},
+};
+
+class WheelScroll : public ScrollRectTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelScroll, MovesTheContentLikeADrag) {
+    const WheelCase& c = GetParam();
+    HeadlessInput::SetMousePresent(true);
+    HeadlessInput::MouseMove(Script(c.pointer));
+    StepFrames(1);
+    for (const Vector2& turn : c.turns) HeadlessInput::Wheel(turn.y, turn.x);
+    StepFrames(static_cast<int>(c.turns.size()));
+    EXPECT_GE(y(), c.movedFrom);
+    EXPECT_LE(y(), c.movedTo);
+    EXPECT_EQ(changes > 0, c.movedTo != 0) << "the list tells its listeners when the wheel moved it";
+    StepFrames(300);
+    EXPECT_NEAR(y(), c.settlesAt, 0.5f);
+    EXPECT_TRUE(clicked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ScrollRect, WheelScroll, ::testing::ValuesIn(WHEELS), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+});
 
 }  // namespace
 }  // namespace Engine

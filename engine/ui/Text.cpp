@@ -11,7 +11,19 @@
 
 namespace Engine {
 
-Text::Text() { color = Color::FromBytes(50, 50, 50); }
+Text::Text() : ILayoutWatched(this) { color = Color::FromBytes(50, 50, 50); }
+
+bool Text::LayoutInputsChanged() {
+    LayoutInputs& seen = _laidOutFrom;
+    bool changed = Remember(seen.active, isActiveAndEnabled());
+    if (!seen.active) return changed;
+    changed |= Remember(seen.text, text);
+    changed |= Remember(seen.font, font);
+    changed |= Remember(seen.settings, std::make_tuple(fontSize, fontStyle, lineSpacing, supportRichText, alignment,
+                                                       horizontalOverflow, verticalOverflow, resizeTextForBestFit,
+                                                       resizeTextMinSize, resizeTextMaxSize, FontLibrary::version()));
+    return changed;
+}
 
 TextGenerationSettings Text::GetGenerationSettings() const {
     TextGenerationSettings s;

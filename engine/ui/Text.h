@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "engine/math/Rect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/LayoutTracker.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace Engine {
@@ -15,7 +17,7 @@ namespace Engine {
 //
 // Its preferred width is the longest line unwrapped; its preferred height is the height of all
 // lines wrapped at its current width. A size fitter on it resizes it in the frame's layout pass.
-class Text : public Graphic, public ILayoutElement {
+class Text : public Graphic, public ILayoutElement, public ILayoutWatched {
 public:
     Text();
 
@@ -32,6 +34,20 @@ public:
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
 
+private:
+    // What its sizes were last laid out from, beside the fields it copies: the layout pass looks
+    // at every text in every frame.
+    struct LayoutInputs {
+        bool active = false;
+        std::string text, font;
+        // Size, style, spacing, rich text, alignment, overflows, best fit and the font table's
+        // version, in that order.
+        std::tuple<int, EFontStyle, float, bool, ETextAnchor, EHorizontalWrapMode, EVerticalWrapMode, bool, int, int,
+                   int>
+            settings;
+    } _laidOutFrom;
+
+public:
     TextGenerationSettings GetGenerationSettings() const;
     // The layout of the text in its current rectangle.
     const TextGenerator& cachedTextGenerator() const;
@@ -44,6 +60,7 @@ public:
     float flexibleHeight() const override { return -1.0f; }
 
     void PopulateMesh(UIMesh& mesh, const UIMeshContext& context) const override;
+    bool LayoutInputsChanged() override;
 
     static void RegisterType(TypeRegistry& registry);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ const char* const STRING_TABLE_KEYS[] = {
     "review_interval", "thank_review", "review_error",  "goto_store",    "parents_gate",
     "yellow",          "green",        "blue",          "sticker_reset",
 };
+// What the consent form's and the home screen's own texts show.
+const char* const SCENE_TEXT_KEYS[] = {"privacy_title", "privacy_terms", "privacy_policy", "privacy_read",
+                                       "home_settings", "home_back",     "more_apps"};
 // Every built-in text the game reads.
 const char* const DEFAULT_TEXT_KEYS[] = {"unknown_error", "internet_error", "confirm"};
 
@@ -48,11 +52,13 @@ TEST_P(ShippedBundleTest, HoldsEveryKeyTheGameReads) {
     EXPECT_EQ(Manager()->assetBundle()->name(), c.bundle);
     Manager()->LoadTextDataFromBundle("mirafu_text");
     EXPECT_EQ(CountLogged(Engine::ELogType::Error), 0);
-    for (const char* key : STRING_TABLE_KEYS) {
-        const std::string value = Manager()->GetStringByKey(key);
-        EXPECT_FALSE(value.empty()) << key;
-        EXPECT_EQ(value.find("\\n"), std::string::npos) << key;
-    }
+    for (const auto& keys :
+         {std::span<const char* const>(STRING_TABLE_KEYS), std::span<const char* const>(SCENE_TEXT_KEYS)})
+        for (const char* key : keys) {
+            const std::string value = Manager()->GetStringByKey(key);
+            EXPECT_FALSE(value.empty()) << key;
+            EXPECT_EQ(value.find("\\n"), std::string::npos) << key;
+        }
     for (const char* placeholder : {"{0}", "{1}", "{2}", "{3}", "{4}"})
         EXPECT_NE(Manager()->GetStringByKey("maintenance").find(placeholder), std::string::npos) << placeholder;
     for (const char* placeholder : {"{0}", "{1}", "{2}"})

@@ -61,6 +61,8 @@ public:
     void LoadTextDataFromBundle(const std::string& stringDataName);
     // The entry with "\n" turned into line breaks; empty when the key or the table is absent.
     std::string GetStringByKey(const std::string& key) const;
+    // The string table was read (the splash reads it once the language bundle is there).
+    bool HasStringTable() const { return _stringDataDict.has_value(); }
     // The built-in text for the device language, or the English one when that language has none.
     std::string GetDefaultStringByKey(const std::string& key) const;
 

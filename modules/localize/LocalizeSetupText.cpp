@@ -12,7 +12,7 @@ void LocalizeSetupText::Awake() {
     if (localize->GetTextFontChange()) {
         if (auto font = localize->SetTextFont(text->font)) text->font = *font;
     }
-    text->text = localize->GetStringByKey(key);
+    if (localize->HasStringTable()) text->text = localize->GetStringByKey(key);
 }
 
 }  // namespace Tovix::Module::Localize

@@ -63,6 +63,38 @@ TEST_F(LocalizeSetupTest, TextIsSetWhenItsObjectComesAlive) {
     EXPECT_EQ(text->text, "changed") << "only the first time it comes alive";
 }
 
+TEST_F(LocalizeTest, AScenesOwnTextStaysUntilAStringTableIsRead) {
+    UseAssets(FixtureAssets());
+    Engine::Device::SetDebugBuild(true);
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    struct Case {
+        const char* name;
+        const char* key;
+        bool tableRead;
+        const char* shown;
+    } cases[] = {
+        {"a scene started on its own", "title", false, "Before you start"},
+        {"the key of a read table", "title", true, "Hospital"},
+        {"a key the read table lacks", "missing", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tableRead && !Manager()->HasStringTable()) {
+            ASSERT_TRUE(Manager()->LoadStreamingAssetDefault());
+            Manager()->LoadTextDataFromBundle("mirafu_text");
+            ASSERT_TRUE(Manager()->HasStringTable());
+        }
+        GameObject* go = Engine::CreateUIObject("Label", canvas->transform());
+        go->SetActive(false);
+        auto* text = go->AddComponent<Engine::Text>();
+        text->text = "Before you start";
+        go->AddComponent<LocalizeSetupText>()->key = c.key;
+        go->SetActive(true);
+        EXPECT_EQ(text->text, c.shown);
+    }
+}
+
 TEST_F(LocalizeSetupTest, WithoutATextNothingHappens) {
     GameObject* go = GameObject::Create("Bare");
     go->AddComponent<LocalizeSetupText>()->key = "title";

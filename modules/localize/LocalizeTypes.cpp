@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "modules/localize/AssetBundleDownloader.h"
 #include "modules/localize/DefaultText.h"
+#include "modules/localize/LoadBundleEditorOnly.h"
 #include "modules/localize/LocalizeResourceManager.h"
 #include "modules/localize/LocalizeSetupSprite.h"
 #include "modules/localize/LocalizeSetupText.h"
@@ -58,6 +59,7 @@ void RegisterLocalizeTypes(Engine::TypeRegistry& registry) {
                                           DefaultText::FromAsset(*asset);
                                   });
                               }});
+    LoadBundleEditorOnly::RegisterType(registry);
 }
 
 void InstallLocalize() {

@@ -163,6 +163,25 @@ TEST_F(NativeTest, AddressesWithControlCharactersAreRefusedLikeOtherNonWebAddres
         Logged("Refused to open 'https://example.org/\\x0Aprivacy': only http and https addresses are opened."));
 }
 
+TEST_F(NativeTest, InAWindowRunStorePagesVideosAndWebViewsReachTheSystemOpener) {
+    InstallPlugin();
+    std::vector<std::string> opener;
+    Engine::Device::SetRecordOnly(false);
+    Engine::Device::SetOpener([&opener](const std::string& url) {
+        opener.push_back(url);
+        return true;
+    });
+    INativeMessageBridge* bridge = NativeManager::NativeBridge();
+    bridge->ShowAppPage("com.example.game");
+    bridge->OpenWebView("https://example.org/privacy");
+    bridge->ShowYoutube("https://v.example/channel");
+    bridge->OpenWebAppView("market://details?id=x");
+    EXPECT_EQ(opener, (std::vector<std::string>{"https://store.example/apps/details?id=com.example.game",
+                                                "https://example.org/privacy", "https://v.example/channel"}));
+    EXPECT_TRUE(Logged("Opening https://example.org/privacy in the system browser"));
+    EXPECT_TRUE(Logged("Refused to open 'market://details?id=x': only http and https addresses are opened."));
+}
+
 TEST_F(NativeTest, LoggingBridgeRunsTheInterstitialCallbackAtOnce) {
     auto* dummy = Engine::GameObject::Create("dummy")->AddComponent<DummyNativeManager>();
     int closed = 0;

@@ -1,6 +1,7 @@
 #include "modules/sound/SoundSourceData.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/assets/Resources.h"
@@ -59,12 +60,29 @@ void SoundSourceData::Add(std::shared_ptr<SoundSource> row) { soundSourceList.pu
 
 void SoundSourceData::Clear() { soundSourceList.clear(); }
 
-void SoundSourceData::Save() const {
-    if (!g_authoring || sourceFile.empty() || Engine::Resources::root().empty()) return;
-    const std::string path = Engine::Resources::root() + "/" + sourceFile;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << SoundTableFile::Write(*this);
-    if (!out) Engine::Debug::LogError("Could not write the sound table " + path);
+bool SoundSourceData::Save() const {
+    if (!g_authoring || sourceFile.empty()) return true;
+    const bool absolute = !sourceFile.empty() && sourceFile.front() == '/';
+    if (!absolute && Engine::Resources::root().empty()) return true;
+    const std::string path = absolute ? sourceFile : Engine::Resources::root() + "/" + sourceFile;
+    // Written beside the table and renamed over it, so a failed or cut-off write never leaves
+    // half a table where a good one was.
+    const std::string temporary = path + ".saving";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << SoundTableFile::Write(*this);
+        out.flush();
+        written = static_cast<bool>(out);
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        Engine::Debug::LogError("Could not write the sound table " + path);
+        return false;
+    }
+    return true;
 }
 
 SoundSheet SoundSourceData::ToSoundSheet() const {

@@ -31,8 +31,9 @@ public:
     // Neither touches the key index; the next Init does.
     void Add(std::shared_ptr<SoundSource> row);
     void Clear();
-    // Writes the table back to its file while authoring (see SetAuthoring); in the game it does nothing.
-    void Save() const;
+    // Writes the table back to its file while authoring (see SetAuthoring); in the game it does
+    // nothing. The file is replaced whole or not at all; false when it could not be written.
+    bool Save() const;
     SoundSheet ToSoundSheet() const;
 
     // Preview marks for authoring tools.
@@ -42,7 +43,8 @@ public:
     // Authoring tools (the sheet tool) switch Save on; the engine reset switches it off again.
     static void SetAuthoring(bool on);
     static bool authoring();
-    // The file the table was read from (under the assets folder), empty for tables made in code.
+    // The file the table was read from (under the assets folder, or an absolute path), empty for
+    // tables made in code.
     std::string sourceFile;
 
 private:

@@ -257,6 +257,34 @@ TEST_F(SoundTableFileTest, SaveWritesTheFileOnlyWhileAuthoring) {
     fs::remove_all(dir);
 }
 
+TEST_F(SoundTableFileTest, SaveReplacesTheFileWholeOrNotAtAll) {
+    const fs::path dir = fs::temp_directory_path() / ("sound_atomic_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UseAssets(FIXTURE_ASSETS);
+    auto table = Engine::Resources::Load<SoundSourceData>("Sound/Tables/Ward");
+    ASSERT_NE(table, nullptr);
+    SoundSourceData::SetAuthoring(true);
+
+    // An absolute path, as a tool outside the assets folder gives it.
+    table->sourceFile = (dir / "Ward.sound.json").string();
+    EXPECT_TRUE(table->Save());
+    auto saved = SoundTableFile::Read(*Engine::ReadWholeFile(table->sourceFile), "saved", "saved");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->soundSourceList.size(), table->soundSourceList.size());
+    EXPECT_FALSE(fs::exists(table->sourceFile + ".saving")) << "nothing is left beside the table";
+
+    // Where the table cannot be put (a folder stands there), what stood there stays untouched.
+    fs::create_directories(dir / "Taken.sound.json" / "inside");
+    table->sourceFile = (dir / "Taken.sound.json").string();
+    ClearLogs();
+    EXPECT_FALSE(table->Save());
+    EXPECT_TRUE(Logged("Could not write the sound table " + table->sourceFile));
+    EXPECT_TRUE(fs::is_directory(dir / "Taken.sound.json" / "inside"));
+    EXPECT_FALSE(fs::exists(table->sourceFile + ".saving"));
+    fs::remove_all(dir);
+}
+
 // The game's own tables: each loads, keeps every column, has unique keys, and every clip it
 // names is a recording under assets/ or listed in the clip manifest with a sound that suits its
 // channel.

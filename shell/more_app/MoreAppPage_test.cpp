@@ -200,6 +200,22 @@ TEST_F(MoreAppPageTest, ScrollingNearTheEndLoadsTheNextPageAfterTheLastKey) {
     EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 3);
 }
 
+TEST_F(MoreAppPageTest, TheWheelScrollsThePageAndNearTheEndLoadsTheNextPage) {
+    Standin standin({"--pages", "3"});
+    ASSERT_NE(OpenOn(standin), nullptr);
+    Engine::Headless::HeadlessInput::SetMousePresent(true);
+    Engine::Headless::HeadlessInput::MouseMove(Engine::Vector2(640, 650));  // over the first rows
+    StepFrames(1);
+    Engine::Headless::HeadlessInput::Wheel(-3);
+    StepFrames(1);
+    EXPECT_NEAR(RootContent()->anchoredPosition().y, 3 * Engine::ScrollRect::WHEEL_NOTCH_DISTANCE, 1e-3);
+    EXPECT_EQ(standin.CountRequests(ServerManager::MORE_APP_PATH), 1) << "near the top nothing is asked for";
+
+    for (int i = 0; i < 60; ++i) Engine::Headless::HeadlessInput::Wheel(-1);
+    ASSERT_TRUE(StepUntil([&] { return standin.CountRequests(ServerManager::MORE_APP_PATH) == 2; }));
+    EXPECT_EQ(LastField(standin, ServerManager::MORE_APP_PATH, "count"), "20");
+}
+
 TEST_F(MoreAppPageTest, AnEmptyLastKeyShowsTheFooterAndSendsNothing) {
     Standin standin;
     ASSERT_NE(OpenOn(standin), nullptr);

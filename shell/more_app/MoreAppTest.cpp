@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIModule.h"
+#include "modules/localize/LocalizeTypes.h"
 #include "modules/native/desktop/DesktopPlugin.h"
 #include "shell/more_app/MoreAppPage.h"
 #include "shell/more_app/MoreAppTypes.h"
@@ -31,6 +32,8 @@ void MoreAppTest::SetUp() {
     ServiceTest::SetUp();
     InstallSceneModules(HOSPITAL_ASSETS_DIR);
     RegisterMoreAppTypes(Engine::TypeRegistry::Instance());
+    // The page's title is written in the device's language.
+    Tovix::Module::Localize::RegisterLocalizeTypes(Engine::TypeRegistry::Instance());
     Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
     canvas = Engine::GameObject::Create("Canvas")->AddComponent<Engine::Canvas>();
     StepFrames(1);

@@ -19,10 +19,7 @@ void Advertisement::ResetPadding() {
 }
 
 void Advertisement::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
-    if (Engine::Image* image = advertisementImage.Get()) {
-        image->sprite = std::move(sprite);
-        image->SetNativeSize();
-    }
+    Layout::ShowPicture(advertisementImage.Get(), std::move(sprite));
 }
 
 void Advertisement::SetButton1Text(const std::string& contents) {

@@ -19,10 +19,7 @@ void Affiliate::ResetPadding() {
 }
 
 void Affiliate::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
-    if (Engine::Image* image = affiliateImage.Get()) {
-        image->sprite = std::move(sprite);
-        image->SetNativeSize();
-    }
+    Layout::ShowPicture(affiliateImage.Get(), std::move(sprite));
 }
 
 void Affiliate::SetButton1Text(const std::string& contents) {

@@ -1,6 +1,8 @@
 #include "shell/popup/PopupLayout.h"
 
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "modules/core/CustomUIButton.h"
@@ -56,6 +58,13 @@ void PlaceButton(const Engine::Component* button, Engine::Text* label, float bac
 void PlaceButtonOnPicture(const Engine::Component* button, Engine::Text* label, const Engine::Component* picture) {
     const float height = FitButtonToLabel(button, label);
     SetY(button, -(height / 2.0f + Size(picture).y / 2.0f - 20.0f));
+}
+
+void ShowPicture(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite) {
+    if (!image) return;
+    if (sprite) image->color = Engine::Color(1, 1, 1, image->color.a);
+    image->sprite = std::move(sprite);
+    image->SetNativeSize();
 }
 
 void AddCompletion(Core::CustomUIButton* button, PopupBase* popup, PopupAction endCallback) {

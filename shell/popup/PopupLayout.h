@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Vector2.h"
 #include "shell/popup/PopupBase.h"
 
 namespace Engine {
 class Component;
+class Image;
+class Sprite;
 class Text;
 }  // namespace Engine
 
@@ -26,6 +30,10 @@ Engine::Vector2 FitText(Engine::Text* text);
 void PlaceButton(const Engine::Component* button, Engine::Text* label, float backgroundHeight);
 // A label-wide button hanging on the lower edge of a picture that is the whole popup.
 void PlaceButtonOnPicture(const Engine::Component* button, Engine::Text* label, const Engine::Component* picture);
+
+// A picture that is the popup, at its own size. Until one comes the image shows its placeholder
+// colour; a picture is drawn in its own colours, untinted.
+void ShowPicture(Engine::Image* image, std::shared_ptr<Engine::Sprite> sprite);
 
 // `endCallback(popup)` on each completion of `button`.
 void AddCompletion(Core::CustomUIButton* button, PopupBase* popup, PopupAction endCallback);

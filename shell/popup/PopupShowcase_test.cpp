@@ -38,7 +38,7 @@ TEST_F(PopupShowcaseTest, TemplatesAndSampleSceneReadWithoutFaults) {
     const Engine::AssetCheckReport report = Engine::CheckAssets(HOSPITAL_ASSETS_DIR);
     EXPECT_GE(report.prefabs, 12);
     // Faults name their file first: the popup templates and the sample scene are ours.
-    const char* ours[] = {"PopupResources/", "Scenes/ModuleSample_Popup"};
+    const char* ours[] = {"PopupResources/", "Scenes/ModuleSample_PopupTour"};
     std::string faults;
     for (const std::string& fault : report.faults)
         for (const char* file : ours)
@@ -50,7 +50,7 @@ TEST_F(PopupShowcaseTest, TemplatesAndSampleSceneReadWithoutFaults) {
 }
 
 TEST_F(PopupShowcaseTest, SampleSceneWalksThroughEveryPopupWithTheBackKey) {
-    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("ModuleSample_Popup")) << Errors();
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("ModuleSample_PopupTour")) << Errors();
     StepFrames(2);
     auto* showcase = Engine::GameObject::Find("Showcase")->GetComponent<PopupShowcase>();
     ASSERT_NE(showcase, nullptr);

@@ -35,6 +35,7 @@
 #include "engine/ui/UIModule.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/localize/LocalizeResourceManager.h"
+#include "modules/localize/LocalizeTypes.h"
 #include "shell/more_app/MoreAppPage.h"
 #include "shell/more_app/MoreAppTypes.h"
 #include "shell/more_app/SideAds.h"
@@ -74,6 +75,7 @@ protected:
         auto& registry = Engine::TypeRegistry::Instance();
         Popup::RegisterPopupTypes(registry);
         MoreApp::RegisterMoreAppTypes(registry);
+        Localize::RegisterLocalizeTypes(registry);
         RegisterHomeSceneTypes(registry);
         Engine::Time::SetVirtualWallClock(T0);
         auto* texts = Localize::LocalizeResourceManager::Instance();

@@ -141,7 +141,15 @@ bool Device::OpenURL(const std::string& url) {
         return false;
     }
     _opened.push_back(url);
-    if (_recordOnly) return true;
+    if (_recordOnly) {
+        Debug::Log("Opening " + url + " (recorded: this run opens no browser)");
+        return true;
+    }
+    Debug::Log("Opening " + url + " in the system browser");
+    return _opener ? _opener(url) : OpenInSystemBrowser(url);
+}
+
+bool Device::OpenInSystemBrowser(const std::string& url) {
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }  // reap openers started earlier
     // Handed to the desktop's opener as one argument, never through a shell.
@@ -162,6 +170,7 @@ void Device::Reset() {
     _reachability = ENetworkReachability::ReachableViaLocalAreaNetwork;
     _recordOnly = true;
     _opened.clear();
+    _opener = nullptr;
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,15 +45,22 @@ public:
     static void SetInternetReachability(ENetworkReachability r) { _reachability = r; }
 
     // Opens an http or https address with the platform's handler; any other scheme is refused
-    // and logged. Returns whether it was handed on.
+    // and logged. Every address handed on is logged and recorded. Returns whether it was handed on.
     static bool OpenURL(const std::string& url);
-    // Headless runs and tests: addresses are recorded instead of opened.
+    // Headless runs and tests: addresses are recorded instead of opened. A window run switches
+    // this off, and its addresses go to the opener.
     static void SetRecordOnly(bool on) { _recordOnly = on; }
     static const std::vector<std::string>& openedUrls() { return _opened; }
+    // What opens an address outside record-only runs: the desktop's browser (xdg-open) unless
+    // replaced (tests: a stand-in). Returns whether the address was handed on.
+    using Opener = std::function<bool(const std::string& url)>;
+    static void SetOpener(Opener opener) { _opener = std::move(opener); }
 
     static void Reset();
 
 private:
+    static bool OpenInSystemBrowser(const std::string& url);
+
     static inline ESystemLanguage _language = ESystemLanguage::English;
     static inline std::string _identifier = "com.tovix.hospital";
     static inline std::string _version = "1.0.3";
@@ -60,6 +68,7 @@ private:
     static inline ENetworkReachability _reachability = ENetworkReachability::ReachableViaLocalAreaNetwork;
     static inline bool _recordOnly = true;
     static inline std::vector<std::string> _opened;
+    static inline Opener _opener;
 };
 
 // True for "http://..." and "https://..." addresses (scheme case-insensitive, something after it)

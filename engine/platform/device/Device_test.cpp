@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/testing/EngineTest.h"
 
 namespace Engine {
@@ -64,6 +67,67 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
         Logged("Refused to open 'https://example.org/\\x1B[2J\\x09\\x7F': only http and https addresses are "
                "opened."));
 }
+
+struct OpeningCase {
+    const char* name;
+    bool recordOnly;
+    std::string url;
+    bool handedOn;
+    std::vector<std::string> opener;  // what the stand-in for the system opener was given
+    const char* logged;
+    friend void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DeviceOpening : public DeviceTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(DeviceOpening, WindowRunsHandWebAddressesToTheOpenerAndEveryRunLogsThem) {
+    const OpeningCase& c = GetParam();
+    std::vector<std::string> given;
+    Device::SetOpener([&given](const std::string& url) {
+        given.push_back(url);
+        return true;
+    });
+    Device::SetRecordOnly(c.recordOnly);
+    EXPECT_EQ(Device::OpenURL(c.url), c.handedOn);
+    EXPECT_EQ(given, c.opener);
+    EXPECT_EQ(Device::openedUrls().size(), c.handedOn ? 1u : 0u);
+    EXPECT_TRUE(Logged(c.logged)) << c.logged;
+}
+
+const OpeningCase OPENINGS[] = {
+    {"AWindowRunOpensAWebPage",
+     false,
+     "https://example.org/privacy",
+     true,
+     {"https://example.org/privacy"},
+     "Opening https://example.org/privacy in the system browser"},
+    {"AWindowRunOpensPlainHttp",
+     false,
+     "http://127.0.0.1:8080/pages/terms.html",
+     true,
+     {"http://127.0.0.1:8080/pages/terms.html"},
+     "Opening http://127.0.0.1:8080/pages/terms.html in the system browser"},
+    {"AWindowRunRefusesAStoreScheme",
+     false,
+     "market://details?id=x",
+     false,
+     {},
+     "Refused to open 'market://details?id=x': only http and https addresses are opened."},
+    {"AWindowRunRefusesAFile",
+     false,
+     "file:///etc/passwd",
+     false,
+     {},
+     "Refused to open 'file:///etc/passwd': only http and https addresses are opened."},
+    {"AHeadlessRunRecordsAndLogs",
+     true,
+     "https://example.org/privacy",
+     true,
+     {},
+     "Opening https://example.org/privacy (recorded: this run opens no browser)"},
+};
+INSTANTIATE_TEST_SUITE_P(Device, DeviceOpening, ::testing::ValuesIn(OPENINGS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Engine

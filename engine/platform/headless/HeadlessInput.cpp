@@ -235,8 +235,8 @@ void HeadlessInput::MouseRelease(Vector2 screenPoint, int button) {
     });
 }
 
-void HeadlessInput::Wheel(float notches) {
-    Enqueue({Channel::Wheel}, [notches] { InputBackend::MouseWheel(notches); });
+void HeadlessInput::Wheel(float notches, float notchesRight) {
+    Enqueue({Channel::Wheel}, [notches, notchesRight] { InputBackend::MouseWheel(notches, notchesRight); });
 }
 
 void HeadlessInput::SetMousePresent(bool present) { InputBackend::SetMousePresent(present); }

@@ -34,7 +34,8 @@ public:
     static void MousePress(Vector2 screenPoint, int button = 0);
     static void MouseMove(Vector2 screenPoint);
     static void MouseRelease(Vector2 screenPoint, int button = 0);
-    static void Wheel(float notches);
+    // Notches away from the player (positive) or toward, and sideways to the right (a trackpad).
+    static void Wheel(float notches, float notchesRight = 0);
     // At once, not queued: it decides where the pointer calls above go.
     static void SetMousePresent(bool present);
 

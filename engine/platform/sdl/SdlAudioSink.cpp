@@ -1,6 +1,10 @@
 #include "engine/platform/sdl/SdlAudioSink.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/Debug.h"
@@ -10,9 +14,34 @@ namespace Engine {
 namespace {
 constexpr int CHANNELS = 2;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;
+
+void AlsaComplaint(const char* file, int line, const char* function, int, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Debug::Log(std::string("ALSA ") + (file ? file : "") + ":" + std::to_string(line) + " (" +
+               (function ? function : "") + "): " + text);
+}
+
+// On a machine without a sound card ALSA writes its complaints straight to the terminal, line
+// after line, before SDL can say "no sound device" once. They go to our log instead. The library
+// stays loaded, so SDL's own loading finds it with the handler in place.
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(AlsaComplaint);
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 SdlAudioSink* SdlAudioSink::Open() {
+    QuietAlsa();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("no sound device, running silent: ") + SDL_GetError());
         return nullptr;

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioModule.h"
@@ -60,6 +63,29 @@ TEST_F(SdlAudioSinkTest, WithoutASoundDeviceTheGameRunsSilentWithOneWarning) {
     EXPECT_TRUE(LoggedContaining("no sound device, running silent"));
     StepFrames(2);
     EXPECT_EQ(CountLogged(ELogType::Warning), 1);
+}
+
+TEST_F(SdlAudioSinkTest, TheSoundLibrarysOwnComplaintsStayOffTheTerminal) {
+    // ALSA itself, on a machine that may have no sound card at all.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(fileno(captured), 2);
+    SdlAudioSink* sink = SdlAudioSink::Open();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::rewind(captured);
+    std::string terminal;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, captured)) terminal.append(buffer, n);
+    std::fclose(captured);
+    EXPECT_EQ(terminal, "");
+    if (!sink) {
+        EXPECT_EQ(CountLogged(ELogType::Warning), 1);
+    }
 }
 
 }  // namespace

@@ -100,9 +100,13 @@ void SdlInput::Handle(const SDL_Event& e) {
         }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            float notches = e.wheel.preciseY;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            InputBackend::MouseWheel(notches);
+            // A trackpad scrolls both ways, in fractions of a notch.
+            float notches = e.wheel.preciseY, right = e.wheel.preciseX;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+                right = -right;
+            }
+            InputBackend::MouseWheel(notches, right);
             break;
         }
         case SDL_FINGERDOWN:

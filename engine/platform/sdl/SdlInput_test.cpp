@@ -45,11 +45,14 @@ SDL_Event Window(Uint8 what) {
     e.window.event = what;
     return e;
 }
-SDL_Event Wheel(float notches) {
+SDL_Event Wheel(float notches, float right = 0, bool flipped = false) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
     e.wheel.preciseY = notches;
     e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.preciseX = right;
+    e.wheel.x = static_cast<Sint32>(right);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
     return e;
 }
 
@@ -105,6 +108,18 @@ TEST_F(SdlInputTest, EventsBecomeTheEnginesInput) {
         {"Escape is Escape", {Key(true, SDLK_ESCAPE)}, [] { EXPECT_TRUE(Input::GetKeyDown(EKeyCode::Escape)); }},
         {"digits are the Alpha keys", {Key(true, SDLK_3)}, [] { EXPECT_TRUE(Input::GetKeyDown(EKeyCode::Alpha3)); }},
         {"the wheel scrolls", {Wheel(2)}, [] { EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 2); }},
+        {"a trackpad scrolls both ways in fractions",
+         {Wheel(-0.4f, 1.5f)},
+         [] {
+             EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, -0.4f);
+             EXPECT_FLOAT_EQ(Input::mouseScrollDelta().x, 1.5f);
+         }},
+        {"a flipped trackpad turns both ways round",
+         {Wheel(1, -2, true)},
+         [] {
+             EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, -1);
+             EXPECT_FLOAT_EQ(Input::mouseScrollDelta().x, 2);
+         }},
         {"losing focus pauses the app",
          {Window(SDL_WINDOWEVENT_FOCUS_LOST)},
          [] { EXPECT_TRUE(Application::isPaused()); }},

@@ -43,6 +43,22 @@ SDL_BlendMode Sum() {
 
 bool HasLook(const Material* m) { return m && m->look() != EMaterialLook::Sprite; }
 
+// The camera's pixel rectangle on its surface, origin bottom left, as SDL's top-left one.
+SDL_Rect CameraArea(const Rect& r, int width, int height) {
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(height - (r.y + r.height))), 0, height);
+    const int y1 = std::clamp(static_cast<int>(std::lround(height - r.y)), 0, height);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A camera that draws on the screen and clears all of it with an opaque colour.
+bool CoversScreen(const CameraDraw& camera, int width, int height) {
+    if (camera.target || !camera.clear || camera.backgroundColor.a < 1.0f) return false;
+    const SDL_Rect a = CameraArea(camera.pixelRect, width, height);
+    return a.x == 0 && a.y == 0 && a.w == width && a.h == height;
+}
+
 bool SameMasking(const DrawItem& a, const DrawItem& b) {
     return a.maskInteraction == b.maskInteraction && a.firstMask == b.firstMask && a.maskCount == b.maskCount;
 }
@@ -75,10 +91,13 @@ void SdlPainter::Paint(const DrawList& scene, const DrawList* overlay, SDL_Textu
     _screen = {screen, width, height};
     SDL_SetRenderTarget(_renderer, screen);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    // Outside every camera's viewport the window is black (the bars of odd aspects).
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    // Outside every camera's viewport the window is black (the bars of odd aspects). A first
+    // camera that clears all of it clears it itself.
+    if (!(!scene.cameras.empty() && CoversScreen(scene.cameras.front(), width, height))) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
 
     _skeletons.Build();
     for (const CameraDraw& camera : scene.cameras) PaintCamera(scene, camera, true);
@@ -102,28 +121,24 @@ void SdlPainter::PaintCamera(const DrawList& list, const CameraDraw& camera, boo
     _current = s.texture;
     Bind(_current);
 
-    // The camera's pixel rectangle, origin bottom left, to SDL's top-left one, kept on the surface.
-    const Rect& r = camera.pixelRect;
-    int x0 = static_cast<int>(std::lround(r.x));
-    int x1 = static_cast<int>(std::lround(r.x + r.width));
-    int y0 = static_cast<int>(std::lround(s.height - (r.y + r.height)));
-    int y1 = static_cast<int>(std::lround(s.height - r.y));
-    x0 = std::clamp(x0, 0, s.width);
-    x1 = std::clamp(x1, 0, s.width);
-    y0 = std::clamp(y0, 0, s.height);
-    y1 = std::clamp(y1, 0, s.height);
-    if (x1 <= x0 || y1 <= y0) return;
-    _clipX = x0;
-    _clipY = y0;
-    _clipW = x1 - x0;
-    _clipH = y1 - y0;
+    const SDL_Rect area = CameraArea(camera.pixelRect, s.width, s.height);
+    if (area.w <= 0 || area.h <= 0) return;
+    _clipX = area.x;
+    _clipY = area.y;
+    _clipW = area.w;
+    _clipH = area.h;
     ApplyClip();
     if (camera.clear) {
         const Color32 bg(camera.backgroundColor);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, bg.a);
-        const SDL_Rect area{_clipX, _clipY, _clipW, _clipH};
-        SDL_RenderFillRect(_renderer, &area);
+        if (_clipX == 0 && _clipY == 0 && _clipW == s.width && _clipH == s.height) {
+            // The whole surface: a clear, which costs far less than filling it.
+            SDL_RenderClear(_renderer);
+        } else {
+            const SDL_Rect area{_clipX, _clipY, _clipW, _clipH};
+            SDL_RenderFillRect(_renderer, &area);
+        }
     }
     _worldToScreen = camera.worldToScreen;
 
@@ -158,8 +173,10 @@ void SdlPainter::MergeSkeletons(const CameraDraw& camera) {
             return !t || HierarchyOrder::Compare(t, owner) <= 0;
         };
         auto at = std::partition_point(_sequence.begin(), _sequence.end(), before);
+        // The skeleton's parts go in as one block: one move of what follows, not one per part.
         const auto offset = at - _sequence.begin();
-        for (std::uint32_t k = i; k < j; ++k) _sequence.insert(_sequence.begin() + offset + (k - i), DrawRef{&sk, k});
+        _sequence.insert(_sequence.begin() + offset, j - i, DrawRef{&sk, 0});
+        for (std::uint32_t k = i; k < j; ++k) _sequence[static_cast<size_t>(offset) + (k - i)] = DrawRef{&sk, k};
         i = j;
     }
 }
@@ -290,9 +307,11 @@ void SdlPainter::ScreenPoint(const Vector3& p, float& x, float& y) const {
 void SdlPainter::Queue(const DrawRef& ref) {
     const DrawItem& item = ref.list->items[ref.item];
     SDL_Texture* texture = TextureOf(item);
-    if (texture != _batchTexture) {
+    // Neighbours that share a texture and a blend state go out as one call.
+    if (texture != _batchTexture || _batchBlend != SDL_BLENDMODE_BLEND) {
         Flush();
         _batchTexture = texture;
+        _batchBlend = SDL_BLENDMODE_BLEND;
     }
     const Color tint = item.material ? item.material->color() : Color::white;
     const bool tinted = tint.r != 1 || tint.g != 1 || tint.b != 1 || tint.a != 1;
@@ -311,7 +330,11 @@ void SdlPainter::Queue(const DrawRef& ref) {
 
 void SdlPainter::Flush() {
     if (!_indices.empty()) {
-        if (!_batchTexture) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        if (_batchTexture) {
+            SDL_SetTextureBlendMode(_batchTexture, static_cast<SDL_BlendMode>(_batchBlend));
+        } else {
+            SDL_SetRenderDrawBlendMode(_renderer, static_cast<SDL_BlendMode>(_batchBlend));
+        }
         SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
                            _indices.data(), static_cast<int>(_indices.size()));
         ++_geometryCalls;
@@ -319,6 +342,7 @@ void SdlPainter::Flush() {
     _vertices.clear();
     _indices.clear();
     _batchTexture = nullptr;
+    _batchBlend = SDL_BLENDMODE_BLEND;
 }
 
 void SdlPainter::Bind(SDL_Texture* texture) { SDL_SetRenderTarget(_renderer, texture); }
@@ -355,7 +379,6 @@ void SdlPainter::DrawMasks(const DrawList& list, const DrawItem& item, int kind)
         const DrawMask& mask = list.masks[index];
         SDL_Texture* shape = _textures.MaskShape(mask);
         if (!shape) continue;
-        SDL_SetTextureBlendMode(shape, mode);
         const auto verts = std::span<const DrawVertex>(list.vertices).subspan(mask.firstVertex, mask.vertexCount);
         const auto idx = std::span<const std::uint32_t>(list.indices).subspan(mask.firstIndex, mask.indexCount);
         for (const DrawVertex& v : verts) {
@@ -367,6 +390,7 @@ void SdlPainter::DrawMasks(const DrawList& list, const DrawItem& item, int kind)
         }
         for (std::uint32_t i : idx) _indices.push_back(static_cast<int>(i));
         _batchTexture = shape;
+        _batchBlend = mode;
         Flush();
     }
 }

@@ -85,6 +85,7 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     SDL_Texture* _batchTexture = nullptr;
+    int _batchBlend = 1;  // an SDL_BlendMode
     Color _tint = Color::white;
     int _geometryCalls = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
@@ -25,15 +26,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonSystem.h"
+#include "engine/testing/AllocationCounter.h"
 #include "engine/testing/EngineTest.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIObjects.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace Engine {
 namespace {
@@ -402,6 +407,82 @@ TEST_F(OffscreenTest, SameTexturedNeighboursGoOutInOneCall) {
     for (int i = 0; i < 50; ++i) AddSprite("s", sprite, Vector3(-5 + 0.2f * i, 0, 0));
     Draw();
     EXPECT_EQ(offscreen.painter()->geometryCalls(), 1);
+}
+
+// Grows a layout element in its per-frame step of one frame, as game code reacting to a tap does.
+class GrowInUpdate : public Behaviour {
+public:
+    LayoutElement* element = nullptr;
+    int frame = 0;
+    void Update() override {
+        if (Time::frameCount() == frame) element->preferredHeightValue = 150;
+    }
+};
+
+TEST_F(OffscreenTest, AChangeMadeInAHandlerIsLaidOutBeforeThatFrameDraws) {
+    MakeCamera();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    // A column 300 high centred on the screen: its top is 210 pixels from the screen's top.
+    GameObject* list = CreateUIObject("List", canvas->transform());
+    static_cast<RectTransform*>(list->transform())->SetSizeDelta(Vector2(200, 300));
+    list->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+    const Color colours[2] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1)};
+    LayoutElement* first = nullptr;
+    for (const Color& colour : colours) {
+        GameObject* row = CreateUIObject("Row", list->transform());
+        row->AddComponent<Image>()->color = colour;
+        auto* element = row->AddComponent<LayoutElement>();
+        element->preferredHeightValue = 50;
+        if (!first) first = element;
+    }
+    auto* grower = GameObject::Create("Grower")->AddComponent<GrowInUpdate>();
+    grower->element = first;
+    offscreen.PaintEachFrame(true);
+    StepFrames(2);
+    SdlImage image = offscreen.Read();
+    EXPECT_TRUE(Near(image.At(640, 235), colours[0])) << Show(image.At(640, 235));
+    EXPECT_TRUE(Near(image.At(640, 285), colours[1])) << Show(image.At(640, 285));
+    // The frame whose step makes the first row 150 high draws the second one below it.
+    grower->frame = Time::frameCount() + 1;
+    StepFrames(1);
+    image = offscreen.Read();
+    EXPECT_TRUE(Near(image.At(640, 285), colours[0])) << Show(image.At(640, 285));
+    EXPECT_TRUE(Near(image.At(640, 385), colours[1])) << Show(image.At(640, 385));
+    offscreen.PaintEachFrame(false);
+}
+
+TEST_F(OffscreenTest, ASteadyPaintedFrameAllocatesNothing) {
+    MakeCamera();
+    auto picture = Solid(16, 16, Color(0.9f, 0.2f, 0.2f, 1));
+    for (int i = 0; i < 40; ++i) AddSprite("s", picture, Vector3(-5 + 0.25f * i, -2, 0))->sortingOrder = i % 3;
+    SpritePlaceholder look;
+    look.color = Color(0.2f, 0.6f, 1, 1);
+    look.size = Vector2(64, 64);
+    look.label = "a placeholder with a long label";
+    AddSprite("placeholder", Sprite::CreatePlaceholder(look), Vector3(2, 2, 0));
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("doctor");
+        go->transform()->SetPosition(Vector3(-3 + 3.0f * i, 0, 0));
+        auto* skeleton = go->AddComponent<SkeletonAnimation>();
+        skeleton->SetSkeletonDataAsset(std::string(SKELETON_TESTDATA) + "/doctor.json");
+        skeleton->sortingOrder = 1;
+        skeleton->SetAnimation(0, "idle", true);
+    }
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* label = CreateUIObject("Label", canvas->transform());
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta(Vector2(400, 80));
+    label->AddComponent<Text>()->text = "병원 놀이";
+    CreateUIObject("Panel", canvas->transform())->AddComponent<Image>();
+    offscreen.PaintEachFrame(true);
+    // Warm up: textures uploaded, looks drawn, lists grown to size.
+    StepFrames(30);
+    Testing::AllocationCounter::Start();
+    StepFrames(60);
+    EXPECT_EQ(Testing::AllocationCounter::Stop(), 0u);
+    offscreen.PaintEachFrame(false);
+    EXPECT_GT(offscreen.painter()->geometryCalls(), 0);
 }
 
 }  // namespace

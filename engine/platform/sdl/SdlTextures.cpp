@@ -173,6 +173,12 @@ SDL_Texture* SdlTextures::Target(const RenderTexture& texture) {
     return e.texture;
 }
 
+SdlTextures::Entry& SdlTextures::LookEntry() {
+    // The key is built in a kept buffer, so a look already made costs no allocation to find.
+    auto found = _looks.find(_key);
+    return found != _looks.end() ? found->second : _looks[_key];
+}
+
 SDL_Texture* SdlTextures::PlaceholderLook(const SpritePlaceholder& look) {
     const int w = std::clamp(static_cast<int>(std::lround(look.size.x)), 1, MAX_LOOK_SIDE);
     const int h = std::clamp(static_cast<int>(std::lround(look.size.y)), 1, MAX_LOOK_SIDE);
@@ -180,9 +186,9 @@ SDL_Texture* SdlTextures::PlaceholderLook(const SpritePlaceholder& look) {
     char head[96];
     std::snprintf(head, sizeof head, "look:%d:%d:%d:%u:%u:%u:%u:", static_cast<int>(look.shape), w, h, c.r, c.g, c.b,
                   c.a);
-    std::string key = head;
-    key += look.label;
-    Entry& e = _looks[key];
+    _key.assign(head);
+    _key += look.label;
+    Entry& e = LookEntry();
     e.lastUsed = _frame;
     if (e.texture) return e.texture;
 
@@ -229,7 +235,8 @@ SDL_Texture* SdlTextures::MaskShape(const DrawMask& mask) {
     } else {
         return nullptr;
     }
-    Entry& e = _looks[head];
+    _key.assign(head);
+    Entry& e = LookEntry();
     e.lastUsed = _frame;
     if (e.texture) return e.texture;
     const std::uint32_t on = Pack(255, 255, 255, 255);

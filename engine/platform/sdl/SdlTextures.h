@@ -52,12 +52,15 @@ private:
         std::int64_t lastUsed = 0;
     };
     SDL_Texture* Upload(Entry& entry, const Texture& texture);
+    // The entry of the look named by `_key`, made when new.
+    Entry& LookEntry();
     void Evict(std::unordered_map<int, Entry>& map);
     void Evict(std::unordered_map<std::string, Entry>& map);
 
     SDL_Renderer* _renderer;
     std::int64_t _frame = 0;
     std::unordered_map<int, Entry> _pictures;  // by instance number, never reused
+    std::string _key;                          // the look being looked up
     std::unordered_map<int, Entry> _targets;
     std::unordered_map<std::string, Entry> _looks;  // placeholder looks and mask shapes, by content
     std::vector<Entry> _scratch;

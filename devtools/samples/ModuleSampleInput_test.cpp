@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devtools/samples/SamplesTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/Content.h"
@@ -47,6 +48,7 @@ protected:
         RegisterInputTypes(registry);
         HandsGuide::Scripts::RegisterHandsGuideTypes(registry);
         Resolution::RegisterResolutionTypes(registry);
+        RegisterSamplesTypes(registry);
         HeadlessInput::SetWorldToScreen([](const Vector3& w) {
             const Vector3 s = Engine::Camera::main()->WorldToScreenPoint(w);
             return Engine::Vector2(s.x, s.y);
