@@ -1,7 +1,6 @@
 #include "treatments/cold/ColdWardTest.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/SceneFiles.h"
 #include "engine/content/ClipManifest.h"
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
@@ -15,6 +14,7 @@
 #include "stage/common/Common.h"
 #include "stage/framework/StageManager.h"
 #include "stage/framework/StageRoad.h"
+#include "stage/opening/OpeningTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdTypes.h"
 
@@ -24,15 +24,7 @@ using Engine::Headless::HeadlessInput;
 
 namespace {
 
-constexpr const char* WARD = "ColdWard";
 const char* const PATIENTS[] = {"bell", "rou"};
-
-void BuildWard() {
-    const std::string file = std::string(COLD_TESTDATA) + "/ColdWard.scene.json";
-    Engine::CompiledFile compiled = Engine::SceneFiles::CompileScene(Engine::ReadWholeFile(file).value_or(""), file);
-    for (const std::string& e : compiled.errors) ADD_FAILURE() << e;
-    if (compiled.plan) compiled.plan->Build();
-}
 
 }  // namespace
 
@@ -40,8 +32,8 @@ void ColdWardTest::SetUp() {
     StageTest::SetUp();
     auto& registry = Engine::TypeRegistry::Instance();
     RegisterStageToolsTypes(registry);
+    RegisterStageOpeningTypes(registry);
     RegisterColdTypes(registry);
-    Engine::SceneManager::RegisterScene(WARD, BuildWard);
     // The language bundle's narration of this stage name, as long as the clip list says.
     for (int line = 17; line <= 30; ++line) {
         const std::string name = Engine::Format("narr_hospital_{0:D3}_cold", line);
@@ -68,10 +60,12 @@ void ColdWardTest::Start(int stage, int doctor, int pati) {
     patient = pati;
     Common::docIndex = doctor;
     Common::patiIndex = pati;
-    // What the opening leaves for the stages.
-    Common::stageName = "cold";
-    Common::patiName = PATIENTS[pati];
-    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(WARD));
+    // What the opening leaves for the stages after it.
+    if (stage > 0) {
+        Common::stageName = "cold";
+        Common::patiName = PATIENTS[pati];
+    }
+    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow(COLD_SCENE));
     StageManager::Instance()->stage = stage;
     StepFrames(1);
     startedAt = Now();

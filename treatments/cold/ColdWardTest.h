@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the cold stages' tests: the three stages of the cure as the scene holds them, between
-// an opening and an ending that do nothing, started at the stage a test asks for with the doctor
-// and patient it asks for; lookups by object path, and a child's touches aimed at world points.
+// Shared by the cold cure's tests: the scene "101.Cold" started at the stage a test asks for, with
+// the doctor and patient it asks for (a later stage than the opening gets what the opening leaves
+// in Common); lookups by object path, and a child's touches aimed at world points. The stand-in
+// language bundle holds the cure's narration.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ struct Entered {
     int32_t stage;
     double at;
 };
+
+constexpr const char* COLD_SCENE = "101.Cold";
 
 class ColdWardTest : public StageTesting::StageTest {
 protected:
