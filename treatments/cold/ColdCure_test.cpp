@@ -4,6 +4,7 @@
 // bundle was loaded, so the narration stays silent.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Choice {
     const char* name;
     int doctor;
     int patient;
+    friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 };
 
 const char* const DOCTORS[] = {"pemo", "rask"};

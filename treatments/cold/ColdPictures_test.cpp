@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Moment {
     const char* name;
     double seconds;
     std::vector<Probe> probes;
+    friend void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 };
 
 const Moment kMoments[] = {

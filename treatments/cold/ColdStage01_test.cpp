@@ -83,8 +83,13 @@ TEST_F(ColdStage01Test, TheTissueWipesTheRunnyNoseAndTheUsedTissueGoesIntoTheBas
         GameObject* used = Object(USED);
         EXPECT_NEAR(used->GetComponent<Engine::SpriteRenderer>()->color.a, 1, 1e-3);
         Drag(used, Path(used, Where(BIN)));
-        EXPECT_FALSE(Touchable(used)) << "thrown once";
+        EXPECT_FALSE(Touchable(used)) << "out of the child's hand while it flies";
+        // Caught again as its flight begins and dropped into the basket once more, it is not thrown twice.
+        Drag(used, Path(used, Where(BIN), 1));
         ASSERT_TRUE(StepUntil([this] { return steps.size() == 2; }, 4, "the thermometer's step"));
+        StepTo(Now() + 2);
+        EXPECT_EQ(StartsOf("cold_tissue_throw").size(), 1u);
+        EXPECT_EQ(steps.size(), 2u) << "the thermometer's step begins once";
         EXPECT_FALSE(used->activeSelf());
         EXPECT_TRUE(
             SoundsInOrder({"cold_tissuecase_appear", "cold_tissue_select", "cold_" + PatientName() + "_nose_blow",
