@@ -173,7 +173,6 @@ TEST_F(ColdStage02Test, TheSwabWipesOneBacteriumADragEventAndNoneTwice) {
     DragFrom(swab->transform()->position(), {spot});
     EXPECT_EQ(Wiped(), 1);
     EXPECT_EQ(StartsOf("cold_swap").size(), 1u);
-    EXPECT_EQ(Animation("Stage02"), Animation("Stage02")) << "the patient is not part of the close-up";
     // The wiped one is out of the game: over the same spot again only the other one goes.
     DragFrom(swab->transform()->position(), {spot + Vector3(0.01f, 0, 0), spot + Vector3(0.02f, 0, 0)});
     EXPECT_EQ(Wiped(), 2);
