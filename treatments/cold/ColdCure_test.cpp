@@ -10,7 +10,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessInput.h"
+#include "engine/render/Camera.h"
 #include "stage/common/Common.h"
 #include "stage/common/UISetter.h"
 #include "stage/framework/GameData.h"
@@ -25,6 +28,8 @@ struct Choice {
     const char* name;
     int doctor;
     int patient;
+    // A phone's finger instead of the mouse.
+    bool finger = false;
     friend void PrintTo(const Choice& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -39,6 +44,7 @@ protected:
             [this](const std::string& scene, UISetter::ScreenEffectType type) {
                 moves.push_back({scene, type, Now()});
             }));
+        if (GetParam().finger) HeadlessInput::SetMousePresent(false);
         std::string error;
         ASSERT_TRUE(HeadlessInput::LoadScriptFile(std::string(HOSPITAL_ASSETS_DIR) + "/road/cold.input", &error))
             << error;
@@ -70,7 +76,11 @@ TEST_P(ColdCureTest, AChildPlaysTheWholeCureByTouchesFromTheGreetingToTheLobby) 
     // A miss: the tissue dropped beside the nose bobs where it lies, and is taken again.
     StepTo(7.5);
     ASSERT_EQ(entered.size(), 2u) << "the greeting is over";
-    const Vector3 dropped = ColdTesting::Pointer();
+    // Where the script lets go of it: "7.00 release 240 260", from the top left.
+    const Engine::Camera* camera = Engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 dropped = camera->ScreenToWorldPoint(
+        Vector3(240, static_cast<float>(Engine::Screen::height()) - 260, -camera->transform()->position().z));
     EXPECT_GT(Where("Stage01/Held/cure_tissue").y, dropped.y + 0.02f) << "bobbing up from where it was dropped";
     EXPECT_NEAR(Where("Stage01/Held/cure_tissue").x, dropped.x, 0.01f);
 
@@ -124,7 +134,8 @@ TEST_P(ColdCureTest, AChildPlaysTheWholeCureByTouchesFromTheGreetingToTheLobby) 
 
 INSTANTIATE_TEST_SUITE_P(Choices, ColdCureTest,
                          ::testing::Values(Choice{"pemo_bell", 0, 0}, Choice{"pemo_rou", 0, 1},
-                                           Choice{"rask_bell", 1, 0}, Choice{"rask_rou", 1, 1}),
+                                           Choice{"rask_bell", 1, 0}, Choice{"rask_rou", 1, 1},
+                                           Choice{"rask_rou_by_finger", 1, 1, true}),
                          [](const ::testing::TestParamInfo<Choice>& info) { return std::string(info.param.name); });
 
 }  // namespace
