@@ -15,10 +15,11 @@ if [ "$mode" = sanitize ]; then
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHOSPITAL_WERROR=ON -DHOSPITAL_SANITIZE=ON
     export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    # The leak checker's thread-stopping tracer crashes reading the registers of the offscreen GL
-    # driver's worker threads on this machine's processors ("Tracer caught signal 11"); stacks,
-    # globals and thread-local storage are still scanned.
-    export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0:use_registers=0"
+    export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+    # The offscreen pictures are drawn by the GL driver that compiles no code at run time: the leak
+    # checker crashes scanning the thread-local storage of the compiling one ("Tracer caught
+    # signal 11" after a screenshot run).
+    export GALLIUM_DRIVER=softpipe
 else
     dir=build
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOSPITAL_WERROR=ON
