@@ -236,6 +236,8 @@ bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
     return true;
 }
 
+double HeadlessInput::scriptEnd() { return S().script ? S().script->lastTime() : 0; }
+
 bool HeadlessInput::CheckScript(std::string_view text, std::string* error) {
     std::string why;
     const bool good = InputScript::Parse(text, why).has_value();

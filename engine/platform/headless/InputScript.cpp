@@ -399,6 +399,20 @@ void InputScript::Step(double now) {
     }
 }
 
+double InputScript::lastTime() const {
+    double anchor = 0, segment = 0, last = 0;
+    for (const Line& line : _state->lines) {
+        if (line.wait) {
+            anchor = segment = std::max(anchor, segment);
+            continue;
+        }
+        const double at = line.relative ? anchor + line.time : line.time;
+        segment = std::max(segment, at);
+        last = std::max(last, at);
+    }
+    return last;
+}
+
 bool InputScript::ended() const { return _state->ended; }
 
 const std::string& InputScript::failure() const { return _state->failure; }

@@ -49,6 +49,8 @@ public:
     // Runs the lines that fell due by `now` (real seconds of the run) and checks the wait in front
     // of the next ones; their touches are queued on the headless input.
     void Step(double now);
+    // The time of the latest line, were every wait met at once.
+    double lastTime() const;
     bool ended() const;
     // Empty while all goes well; else what went wrong, with its line.
     const std::string& failure() const;

@@ -197,6 +197,27 @@ TEST_F(InputScriptTest, TheEndLineEndsTheScript) {
     EXPECT_TRUE(pointer->seen.empty());
 }
 
+// How long a run without its own length lasts is counted from the latest line.
+TEST_F(InputScriptTest, TheLatestLinesTimeCountsEveryWaitAsMetAtOnce) {
+    struct Case {
+        const char* name;
+        const char* script;
+        double last;
+    } cases[] = {
+        {"absolute times", "3 tap 5 5\n1 tap 5 5\n", 3.1},
+        {"after a wait, from the lines before it", "2 tap 5 5\nwait flag a\n+1.5 end\n", 3.6},
+        {"an absolute time after a wait stands", "2 tap 5 5\nwait flag a\n+1 tap 5 5\n9 end\n", 9},
+        {"waits alone", "wait flag a\nwait flag b\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<InputScript> script = InputScript::Parse(c.script, error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_NEAR(script->lastTime(), c.last, 1e-9);
+    }
+}
+
 TEST_F(InputScriptTest, BadLinesSayWhatIsWrong) {
     struct Case {
         const char* name;
