@@ -21,7 +21,7 @@ if [ -z "${HOSPITAL_BUILD:-}" ]; then
     cmake --build build -j"$(nproc)" --target hospital service_standin hospital_roads
 fi
 # The cure the road plays after the first run, and the demo unless told another script.
-cure=cure_template
+cure=cold
 
 if [ "${1:-}" = --demo ]; then
     shift
