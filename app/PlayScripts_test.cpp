@@ -2,12 +2,14 @@
 // played to their ends, and a scene a child could not finish stops its script at the wait that saw it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/GameRun.h"
+#include "app/RoadEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -98,6 +100,56 @@ TEST_P(PlayScripts, EndOrNameTheWaitTheyWereStuckOn) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayScripts, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A script's road: what happened, when, in order; printed for a failure message.
+std::vector<std::string> Road() {
+    std::vector<std::string> road;
+    for (const RoadEvent& e : RoadEvents()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f %d %d ", e.time, static_cast<int>(e.kind), e.index);
+        road.push_back(line + e.name);
+    }
+    return road;
+}
+
+struct RoadCase {
+    const char* script;
+    const char* scene;
+    double seconds;  // the longest it may take
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out) { *out << c.script; }
+
+class SameRoad : public GameRunTest, public ::testing::WithParamInterface<RoadCase> {
+protected:
+    std::vector<std::string> Play() {
+        const RoadCase& c = GetParam();
+        EXPECT_TRUE(Start(c.scene, false, ScriptLines(c.script)));
+        for (int i = 0; i < c.seconds * 60 && !HeadlessInput::scriptEnded() && HeadlessInput::scriptFailure().empty();
+             ++i)
+            StepFrames(1);
+        EXPECT_TRUE(HeadlessInput::scriptEnded()) << HeadlessInput::scriptFailure();
+        return Road();
+    }
+};
+
+// The engine's headless runs are reproducible: a script gives the same road, frame for frame.
+TEST_P(SameRoad, EveryRunOfAScriptGoesTheSameRoad) {
+    const std::vector<std::string> first = Play();
+    TearDown();
+    SetUp();
+    const std::vector<std::string> second = Play();
+    EXPECT_GT(first.size(), 3u);
+    EXPECT_EQ(first, second);
+}
+
+const RoadCase kRoads[] = {
+    {"stage_sample", "StageSample", 30},     {"cure_template", "CureTemplate", 20}, {"cold", "101.Cold", 110},
+    {"stomachache", "102.Stomachache", 100}, {"virus", "103.Virus", 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SameRoad, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.script); });
 
 // What a wait sees of the stage sample: its thermometer brought by the hand, shown and touchable,
 // its guide sound; nothing there until a child acts; the same stage is met once, not twice.
