@@ -154,14 +154,14 @@ int PlayRoadAloud(const RoadScript& script, const RoadDevice& device) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-std::string RoadTableHead() { return "script            result  virtual time  scenes"; }
+std::string RoadTableHead() { return "script            result  virtual time  experience  scenes"; }
 
 std::string RoadTableRow(const RoadScript& script, const RoadResult& result) {
     std::string scenes;
     for (const std::string& s : result.scenes) scenes += (scenes.empty() ? "" : " > ") + s;
     char row[256];
-    std::snprintf(row, sizeof row, "%-17s %-7s %10.2f s  ", script.name.c_str(), result.passed() ? "passed" : "FAILED",
-                  result.seconds);
+    std::snprintf(row, sizeof row, "%-17s %-7s %10.2f s  %10d  ", script.name.c_str(),
+                  result.passed() ? "passed" : "FAILED", result.seconds, result.experience);
     std::string out = row + scenes;
     if (!result.passed()) out += "\n" + std::string(18, ' ') + result.Verdict().substr(8);
     return out;

@@ -51,6 +51,7 @@ struct RoadResult {
     double seconds = 0;   // the virtual time the run took
     bool ended = false;   // the script reached its "end"
     std::string failure;  // the program's complaint ("input script line 7: ...")
+    int experience = 0;   // what the device held afterwards (HeldExperience), when asked
 
     bool passed() const { return status == 0 && ended; }
     // "passed", or why not.

@@ -63,7 +63,8 @@ int PlayTable(const std::vector<App::RoadScript>& scripts, App::RoadDevice devic
         fs::create_directories(home, ec);
         device.settings = (home / "settings.db").string();
         device.packs = (home / "packs").string();
-        const App::RoadResult result = App::PlayRoad(script, device);
+        App::RoadResult result = App::PlayRoad(script, device);
+        result.experience = App::HeldExperience(device.settings);
         if (!result.passed()) ++failed;
         std::printf("%s\n", App::RoadTableRow(script, result).c_str());
         std::fflush(stdout);
