@@ -51,9 +51,10 @@ struct Case {
     const char* name;
     const char* script;
     const char* scene;
-    const char* brokenCollider;  // switched off before the first frame; none: the scene is intact
-    const char* stuckOn;         // the wait the script gives up on
-    double givesUpBy;            // virtual seconds
+    const char* brokenCollider;     // switched off before the first frame; none: the scene is intact
+    const char* stuckOn;            // the wait the script gives up on
+    double givesUpBy;               // virtual seconds
+    const char* after = "20.00 s";  // how long it waited
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -67,6 +68,10 @@ const Case kCases[] = {
     {"CureTemplateIntact", "cure_template", "CureTemplate", nullptr, nullptr, 20},
     {"CureTemplateTummyWithoutCollider", "cure_template", "CureTemplate", "Stage01/Plaster/Target0",
      "wait touchable Plaster/Target0", 30},
+    // The cold cure's touches go by pixels: a nose that takes no tissue holds the cure in its
+    // first stage, and the script stops waiting for the second.
+    {"ColdNoseWithoutCollider", "cold", "101.Cold", "Stage01/Targets/Nose/NoseSpot", "wait stage Stage02 within 30", 70,
+     "30.00 s"},
 };
 
 class PlayScripts : public GameRunTest, public ::testing::WithParamInterface<Case> {};
@@ -92,10 +97,13 @@ TEST_P(PlayScripts, EndOrNameTheWaitTheyWereStuckOn) {
         return;
     }
     const int line = LineOf(lines, c.stuckOn);
+    // The wait as the failure names it, without its time-out.
+    const std::string stuckOn = c.stuckOn;
+    const std::string waited = stuckOn.substr(0, stuckOn.find(" within "));
     ASSERT_NE(line, 0) << c.script << " has no line \"" << c.stuckOn << "\"";
     EXPECT_FALSE(HeadlessInput::scriptEnded());
     EXPECT_EQ(HeadlessInput::scriptFailure(),
-              "input script line " + std::to_string(line) + ": gave up on \"" + c.stuckOn + "\" after 20.00 s");
+              "input script line " + std::to_string(line) + ": gave up on \"" + waited + "\" after " + c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayScripts, ::testing::ValuesIn(kCases),
