@@ -129,7 +129,10 @@ std::string RoadCommand(const RoadScript& script, const RoadDevice& device) {
     if (!device.window && !device.wallClock.empty()) add({"--wall-clock", device.wallClock});
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", script.seconds);
-    add({"--input", script.path, "--seconds", seconds});
+    add({"--input", script.path});
+    // A window's frames come as fast as the machine draws them: there the script's waits and its
+    // end bound the run, not a count of seconds meant for the virtual clock.
+    if (!device.window) add({"--seconds", seconds});
     if (!script.scene.empty()) add({"--scene", script.scene});
     words.insert(words.end(), script.options.begin(), script.options.end());
     words.insert(words.end(), device.extra.begin(), device.extra.end());
