@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/platform/headless/HeadlessInput.h"
+#include "engine/ui/Selectable.h"
 
 namespace App::Testing {
 namespace {
@@ -158,6 +159,22 @@ const RoadCase kRoads[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SameRoad, ::testing::ValuesIn(kRoads),
                          [](const auto& info) { return std::string(info.param.script); });
+
+// A button a child can see but not press holds the first run at the home screen.
+TEST_F(GameRunTest, TheFirstRunStopsAtAPlayButtonThatTakesNoPress) {
+    const std::vector<std::string> lines = ScriptLines("first_run");
+    ASSERT_TRUE(Start("0.Logo", true, lines));
+    StepSeconds(10.0);  // the promotion still shows over it
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene()->name(), "3.Home");
+    Engine::GameObject* play = InScene("Canvas/PlayButton");
+    ASSERT_NE(play, nullptr);
+    play->GetComponent<Engine::Selectable>()->SetInteractable(false);
+    for (int i = 0; i < 30 * 60 && HeadlessInput::scriptFailure().empty(); ++i) StepFrames(1);
+    EXPECT_EQ(HeadlessInput::scriptFailure(), "input script line " +
+                                                  std::to_string(LineOf(lines, "wait touchable PlayButton")) +
+                                                  ": gave up on \"wait touchable PlayButton\" after 20.00 s");
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "3.Home");
+}
 
 // What a wait sees of the stage sample: its thermometer brought by the hand, shown and touchable,
 // its guide sound; nothing there until a child acts; the same stage is met once, not twice.
