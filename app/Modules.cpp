@@ -38,6 +38,7 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/framework/StageManagerTypes.h"
+#include "stage/opening/OpeningTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
@@ -78,6 +79,7 @@ void RegisterAllTypes() {
     RegisterStageScratchTypes(registry);
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
+    RegisterStageOpeningTypes(registry);
     RegisterLobbyTypes(registry);
 }
 
