@@ -2,6 +2,10 @@
 // back in the lobby the gauge moves, the cured patient walks out and a new one sits down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -14,12 +18,40 @@
 #include "hub/lobby/LobbyTest.h"
 #include "stage/common/Common.h"
 #include "stage/framework/GameData.h"
+#include "stage/framework/SaveChar.h"
 
 namespace {
 
 using namespace LobbyTesting;
 
-class LobbyLoopTest : public LobbyTest {};
+class LobbyLoopTest : public LobbyTest {
+protected:
+    // Back in the lobby from the cure of `name`, who sat at `seat`: it walks out dressed as cured,
+    // the experience step pays the cure's 5 and the gauge eases there, a new patient takes the
+    // freed seat and the telephone check spends the pay and counts the cure.
+    void ExpectCuredAndReplaced(const std::string& name, int seat) {
+        StepFrames(8);
+        LobbyPatient* back = Figure(name);
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(back->IsWalking()) << "the cured patient walks out";
+        EXPECT_EQ(back->sk->CurrentAnimationName(0), back->AniName("walk_done"));
+        StepSeconds(1.5);
+        EXPECT_EQ(Stored(LobbyManager::ALL_EXP_KEY), 5);
+        EXPECT_EQ(GameData::Instance()->allExp, 5);
+        StepSeconds(1);
+        EXPECT_NEAR(Gauge()->gaugePos->position().x, Gauge()->TargetPosition().x, 0.05) << "the gauge moved";
+        EXPECT_GT(Gauge()->gaugePos->position().x, Gauge()->movePos[0]->position().x + 1);
+        StepSeconds(5);
+        EXPECT_FALSE(back->transform()->parent()->gameObject()->activeSelf());
+        int seated = 0;
+        for (LobbyPatient* figure : Seated()) seated += figure != nullptr;
+        EXPECT_EQ(seated, 5) << "a new patient sat down";
+        LobbyPatient* newcomer = Seated()[static_cast<size_t>(seat)];
+        EXPECT_TRUE(newcomer != nullptr && newcomer->gameObject()->name() != name);
+        EXPECT_EQ(Stored(GameData::RESULT_EXP_KEY), 0);
+        EXPECT_EQ(GameData::Instance()->normalCureCountForEmergency, 1);
+    }
+};
 
 TEST_F(LobbyLoopTest, ATappedPatientIsCuredAndTheLobbyPaysOnceItIsBack) {
     UseSettingsFile();
@@ -32,24 +64,30 @@ TEST_F(LobbyLoopTest, ATappedPatientIsCuredAndTheLobbyPaysOnceItIsBack) {
     TapFigure(picked);
     ASSERT_TRUE(StepUntilScene(scene, 4));
     ASSERT_TRUE(StepUntilScene(LOBBY, 30)) << "the cure ends in the lobby";
-    StepFrames(8);
-    LobbyPatient* back = Figure(name);
-    ASSERT_TRUE(back->IsWalking()) << "the cured patient walks out";
-    EXPECT_EQ(back->sk->CurrentAnimationName(0), back->AniName("walk_done"));
-    StepSeconds(1.5);
-    EXPECT_EQ(Stored(LobbyManager::ALL_EXP_KEY), 5);
-    EXPECT_EQ(GameData::Instance()->allExp, 5);
-    StepSeconds(1);
-    EXPECT_NEAR(Gauge()->gaugePos->position().x, Gauge()->TargetPosition().x, 0.05) << "the gauge moved";
-    EXPECT_GT(Gauge()->gaugePos->position().x, Gauge()->movePos[0]->position().x + 1);
-    StepSeconds(5);
-    EXPECT_FALSE(back->transform()->parent()->gameObject()->activeSelf());
-    int seated = 0;
-    for (LobbyPatient* figure : Seated()) seated += figure != nullptr;
-    EXPECT_EQ(seated, 5) << "a new patient sat down";
-    EXPECT_EQ(Seated()[1] != nullptr && Seated()[1]->gameObject()->name() != name, true);
-    EXPECT_EQ(Stored(GameData::RESULT_EXP_KEY), 0);
-    EXPECT_EQ(GameData::Instance()->normalCureCountForEmergency, 1);
+    ExpectCuredAndReplaced(name, 1);
+}
+
+TEST_F(LobbyLoopTest, AColdPatientGoesThroughTheColdCureAndComesBackCured) {
+    UseSettingsFile();
+    GameData* game = GameData::Instance();
+    const auto& names = game->patientList;
+    const auto id = [&names](const char* name) {
+        return static_cast<int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    // Bell waits with a cold on the second seat, the others with ailments of their own.
+    game->savePati = std::vector<SaveChar>{
+        {id("tom"), 11}, {id("bell"), 0}, {id("donna"), 2}, {id("jackjack"), 3}, {id("lala_small"), 1}};
+    OpenLobby();
+    StepSeconds(1 + GREETING_CLIP + 0.3);
+    LobbyPatient* bell = Seated()[1];
+    ASSERT_NE(bell, nullptr);
+    ASSERT_EQ(bell->gameObject()->name(), "bell");
+    ASSERT_EQ(bell->disease, 0);
+    TapFigure(bell);
+    ASSERT_TRUE(StepUntilScene("101.Cold", 4));
+    EXPECT_EQ(Common::patiIndex, 0) << "the cure is told which of its two patients came";
+    ASSERT_TRUE(StepUntilScene(LOBBY, 30)) << "the cold cure ends in the lobby";
+    ExpectCuredAndReplaced("bell", 1);
 }
 
 TEST_F(LobbyLoopTest, AStandInStandsOnlyForAMissingSceneTheLobbyLeadsTo) {
