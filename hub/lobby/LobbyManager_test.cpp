@@ -123,14 +123,16 @@ TEST_F(LobbyManagerTest, FifteenStretchesAwardFifteenMedalsEachStoredAtOnceAndLa
     EXPECT_EQ(Store()->GetOwnStickerIdList().size(), 15u);
 }
 
-TEST_F(LobbyManagerTest, AnAppClosedAfterTheExperienceStepDoesNotPayTwice) {
+TEST_F(LobbyManagerTest, AnAppClosedBeforeOrAfterTheExperienceStepPaysOnceAndKeepsItsMedal) {
     struct Case {
         const char* name;
         int allExp, resultExp;
-        double closedAfter;  // seconds past the payment
+        double closedAfter;  // seconds past the payment; below 0, that long before it
         int wantAll;
         int wantMedal;
     } cases[] = {
+        {"closed in the lobby before it pays", 0, 5, -0.5, 5, -1},
+        {"closed before the payment that completes a medal", 6, 5, -0.5, 8, 0},
         {"closed at once", 0, 5, 0, 5, -1},
         {"closed before the new patient sits", 3, 5, 0.5, 8, 0},
         {"closed in the medal's flight", 6, 5, 2.0, 8, 0},
@@ -142,8 +144,14 @@ TEST_F(LobbyManagerTest, AnAppClosedAfterTheExperienceStepDoesNotPayTwice) {
         Store(ALL_EXP, c.allExp);
         Store(RESULT_EXP, c.resultExp);
         OpenLobby();
-        ASSERT_TRUE(StepUntilPaid(c.allExp, EXP_STEP + 1));
-        StepSeconds(c.closedAfter);
+        if (c.closedAfter < 0) {
+            StepSeconds(EXP_STEP + c.closedAfter);
+            ASSERT_EQ(Stored(ALL_EXP), c.allExp);
+            ASSERT_EQ(Stored(RESULT_EXP), c.resultExp) << "the cure's pay waits for the lobby";
+        } else {
+            ASSERT_TRUE(StepUntilPaid(c.allExp, EXP_STEP + 1));
+            StepSeconds(c.closedAfter);
+        }
         Restart();
         OpenLobby();
         StepSeconds(EXP_STEP + MEDAL_LANDED);
