@@ -43,6 +43,8 @@
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
 #include "devtools/DevtoolsTypes.h"
+#include "treatments/stomachache/StomachacheTypes.h"
+#include "treatments/virus/VirusTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -81,6 +83,8 @@ void RegisterAllTypes() {
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);
     RegisterLobbyTypes(registry);
+    RegisterStomachacheTypes(registry);
+    RegisterVirusTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
