@@ -42,6 +42,7 @@
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
+#include "treatments/cold/ColdTypes.h"
 #include "devtools/DevtoolsTypes.h"
 #include "treatments/stomachache/StomachacheTypes.h"
 #include "treatments/virus/VirusTypes.h"
@@ -83,6 +84,7 @@ void RegisterAllTypes() {
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);
     RegisterLobbyTypes(registry);
+    RegisterColdTypes(registry);
     RegisterStomachacheTypes(registry);
     RegisterVirusTypes(registry);
 }

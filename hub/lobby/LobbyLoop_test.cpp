@@ -67,29 +67,6 @@ TEST_F(LobbyLoopTest, ATappedPatientIsCuredAndTheLobbyPaysOnceItIsBack) {
     ExpectCuredAndReplaced(name, 1);
 }
 
-TEST_F(LobbyLoopTest, AColdPatientGoesThroughTheColdCureAndComesBackCured) {
-    UseSettingsFile();
-    GameData* game = GameData::Instance();
-    const auto& names = game->patientList;
-    const auto id = [&names](const char* name) {
-        return static_cast<int32_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    };
-    // Bell waits with a cold on the second seat, the others with ailments of their own.
-    game->savePati = std::vector<SaveChar>{
-        {id("tom"), 11}, {id("bell"), 0}, {id("donna"), 2}, {id("jackjack"), 3}, {id("lala_small"), 1}};
-    OpenLobby();
-    StepSeconds(1 + GREETING_CLIP + 0.3);
-    LobbyPatient* bell = Seated()[1];
-    ASSERT_NE(bell, nullptr);
-    ASSERT_EQ(bell->gameObject()->name(), "bell");
-    ASSERT_EQ(bell->disease, 0);
-    TapFigure(bell);
-    ASSERT_TRUE(StepUntilScene("101.Cold", 4));
-    EXPECT_EQ(Common::patiIndex, 0) << "the cure is told which of its two patients came";
-    ASSERT_TRUE(StepUntilScene(LOBBY, 30)) << "the cold cure ends in the lobby";
-    ExpectCuredAndReplaced("bell", 1);
-}
-
 TEST_F(LobbyLoopTest, AStandInStandsOnlyForAMissingSceneTheLobbyLeadsTo) {
     struct Case {
         const char* name;

@@ -1,5 +1,9 @@
 #include "hub/lobby/LobbyTest.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +40,11 @@ T* FindInScene() {
 void LobbyTest::SetUp() {
     StickerBookTest::SetUp();
     RegisterLobbyTypes(Engine::TypeRegistry::Instance());
+    // The shipped lobby in place of the empty room the cures' tests end in.
+    Engine::CompiledFile lobby = Engine::SceneFiles::CompileSceneFile(std::string("Scenes/") + LOBBY + ".scene.json");
+    for (const std::string& error : lobby.errors) ADD_FAILURE() << error;
+    if (std::shared_ptr<const Engine::ScenePlan> plan = lobby.plan)
+        Engine::SceneManager::RegisterScene(LOBBY, [plan] { plan->Build(); });
     // The localized lines the lobby waits on.
     PutInBundle({"narr_hospital_006", "narr_hospital_007"}, GREETING_CLIP);
     PutInBundle({"narr_contents_mirafu_finish"}, 3.2);

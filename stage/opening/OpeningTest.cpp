@@ -27,8 +27,6 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 void CureSceneTest::SetUp() {
     PropsTest::SetUp();
     RegisterStageOpeningTypes(Engine::TypeRegistry::Instance());
-    // Where every cure ends; what the lobby does with the pay is the lobby's own tests' business.
-    Engine::SceneManager::RegisterScene("05.Lobby", [] { Engine::GameObject::Create("Lobby"); });
     entered.clear();
     moves.clear();
     StageRoad::stageEntered().AddListener(
