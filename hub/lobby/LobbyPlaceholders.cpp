@@ -45,9 +45,13 @@ bool IsLobbyDestination(const std::string& scene) {
 bool Provide(const std::string& scene) {
     if (Engine::SceneManager::HasScene(scene)) return true;
     if (!IsLobbyDestination(scene)) return false;
+    StandIn(scene);
+    return true;
+}
+
+void StandIn(const std::string& scene) {
     Engine::Debug::Log("Placeholder scene: " + scene);
     Engine::SceneManager::RegisterScene(scene, [scene] { BuildPlaceholder(scene); });
-    return true;
 }
 
 void ProvideOnLeaving(Engine::Behaviour* owner) {

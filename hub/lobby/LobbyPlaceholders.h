@@ -24,6 +24,9 @@ bool IsLobbyDestination(const std::string& scene);
 // Registers the stand-in under that name, unless the game has such a scene or it is not one the
 // lobby leads to. True when the scene exists afterwards.
 bool Provide(const std::string& scene);
+// Registers the stand-in under that name whether or not the game has such a scene: for runs that
+// have the lobby without the scenes it leads to.
+void StandIn(const std::string& scene);
 // Provides every missing destination as the owner's scene is left.
 void ProvideOnLeaving(Engine::Behaviour* owner);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/SceneFiles.h"
 #include "engine/core/GameObject.h"
@@ -17,10 +18,12 @@
 #include "hub/lobby/LobbyMiniGameManager.h"
 #include "hub/lobby/LobbyPatient.h"
 #include "hub/lobby/LobbyPatientManager.h"
+#include "hub/lobby/LobbyPlaceholders.h"
 #include "hub/lobby/LobbyTelephone.h"
 #include "hub/lobby/LobbyTypes.h"
 #include "hub/sticker_book/StickerDataManager.h"
 #include "stage/common/Common.h"
+#include "stage/framework/GameData.h"
 
 namespace LobbyTesting {
 
@@ -45,6 +48,14 @@ void LobbyTest::SetUp() {
     for (const std::string& error : lobby.errors) ADD_FAILURE() << error;
     if (std::shared_ptr<const Engine::ScenePlan> plan = lobby.plan)
         Engine::SceneManager::RegisterScene(LOBBY, [plan] { plan->Build(); });
+    // The cures, the run and the drug room are other libraries' business: those built already are
+    // stood in for here as well, so a cure landing elsewhere leaves these tests as they are. The
+    // missing ones are left to the lobby's own stand-ins.
+    const GameData* game = GameData::Instance();
+    std::vector<std::string> destinations = game->cureScene;
+    destinations.push_back(game->Drugroom);
+    for (const std::string& scene : destinations)
+        if (Engine::SceneManager::HasScene(scene)) LobbyPlaceholders::StandIn(scene);
     // The localized lines the lobby waits on.
     PutInBundle({"narr_hospital_006", "narr_hospital_007"}, GREETING_CLIP);
     PutInBundle({"narr_contents_mirafu_finish"}, 3.2);
