@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -146,6 +147,9 @@ protected:
 TEST_P(SameRoad, EveryRunOfAScriptGoesTheSameRoad) {
     const std::vector<std::string> first = Play();
     TearDown();
+    // The second run on a fresh device too: the lobby it ends in shows what the first one paid.
+    const std::string settings = Tovix::Module::Server::Testing::TempPath("settings") + ".db";
+    for (const char* end : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(settings + end);
     SetUp();
     const std::vector<std::string> second = Play();
     EXPECT_GT(first.size(), 3u);
@@ -154,7 +158,7 @@ TEST_P(SameRoad, EveryRunOfAScriptGoesTheSameRoad) {
 
 const RoadCase kRoads[] = {
     {"stage_sample", "StageSample", 30},     {"cure_template", "CureTemplate", 20}, {"cold", "101.Cold", 110},
-    {"stomachache", "102.Stomachache", 100}, {"virus", "103.Virus", 100},
+    {"stomachache", "102.Stomachache", 100}, {"virus", "103.Virus", 100},           {"lobby", "05.Lobby", 160},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SameRoad, ::testing::ValuesIn(kRoads),
