@@ -2,8 +2,8 @@
 # Installs what is missing, builds the game and the stand-in of the maker's service, starts the
 # stand-in on a free loopback port and plays the game against it: in a window where a display
 # exists; otherwise a road played headless, whose scenes loaded and popups shown are printed:
-#   - the first-run road (fresh settings), scripted by assets/road/first_run.input, and then a cure
-#     to its end, scripted by assets/road/$cure.input, with the experience it earned;
+#   - the first-run road (fresh settings), scripted by assets/road/first_run.input, and then from
+#     the lobby a cure to its end, scripted by assets/road/lobby.input, with the experience earned;
 #   - with --settings naming a store that exists, a later run on it, without touches;
 #   - with --scene, that scene, without touches.
 # A --screenshot run draws one frame offscreen, on a fresh device unless told otherwise.
@@ -20,7 +20,8 @@ if [ -z "${HOSPITAL_BUILD:-}" ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build -j"$(nproc)" --target hospital service_standin hospital_roads
 fi
-# The cure the road plays after the first run, and the demo unless told another script.
+# The road from the lobby after the first run, and the cure the demo plays unless told another.
+from_lobby=lobby
 cure=cold
 
 if [ "${1:-}" = --demo ]; then
@@ -91,11 +92,11 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! has --window "$@"; then
         elif [ -n "$settings" ] && [ -e "$settings" ]; then
             road="No display: a later run on the settings in $settings, headless, without touches."
         else
-            road="No display: playing the first-run road headless (assets/road/first_run.input), then a cure (assets/road/$cure.input)."
+            road="No display: playing the first-run road headless (assets/road/first_run.input), then from the lobby a cure (assets/road/$from_lobby.input)."
             fresh_device "$@"
             echo "$road"
             # Each script's road as it is played, and what the device earned.
-            "$build/app/hospital_roads" --road first_run "$cure" --service "http://127.0.0.1:$port" \
+            "$build/app/hospital_roads" --road first_run "$from_lobby" --service "http://127.0.0.1:$port" \
                 --settings "$(value_of --settings "${game[@]}")" --device-store "$(value_of --device-store "${game[@]}")" \
                 -- "${game[@]:1}" "$@"
             exit

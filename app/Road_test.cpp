@@ -414,12 +414,12 @@ TEST(Readme, ASecondRunOnKeptSettingsSaysSoAndGoesStraightHome) {
     const GameRun first = RunScript("--settings " + settings);
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.out.rfind("No display: playing the first-run road headless (assets/road/first_run.input), then "
-                              "a cure (assets/road/cold.input).\n",
+                              "from the lobby a cure (assets/road/lobby.input).\n",
                               0),
               0u)
         << first.out;
-    EXPECT_EQ(first.scenes,
-              (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro", "101.Cold", "05.Lobby"}))
+    EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro", "05.Lobby",
+                                   "110.Allergy", "05.Lobby", "105.Ear", "05.Lobby", "101.Cold", "05.Lobby"}))
         << first.out;
 
     const GameRun second = RunScript("--settings " + settings + " --seconds 8");
