@@ -91,20 +91,24 @@ TEST_F(PlayRoadTest, TheFolderIsPlayedInTheOrderOfItsNamesAndOneBadScriptRefuses
     EXPECT_NE(error.find("c.input line 1"), std::string::npos) << error;
 }
 
-// A demo: the script played in a window at real speed (offscreen here), which ends the run at its
-// end or stops it at a wait that never comes.
-TEST_F(PlayRoadTest, AWindowRunEndsAtItsScriptsEndOrAtTheWaitItWasStuckOn) {
+// The program ends a scripted run at its script's end, or stops it at a wait that never comes and
+// names it: headless on the virtual clock, and in a window at real speed (a demo, offscreen here).
+TEST_F(PlayRoadTest, ARunEndsAtItsScriptsEndOrAtTheWaitItWasStuckOn) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);  // the log files stay the test's
     struct Case {
         const char* name;
+        bool window;
         const char* script;
         bool passed;
         const char* failure;
     } cases[] = {
-        {"Played", "#! scene StageSample\nwait stage Stage01\n+0.5 end\n", true, ""},
-        {"Stuck", "#! scene StageSample\n#! seconds 20\nwait scene Nowhere within 0.5\n", false,
+        {"Played", false, "#! scene StageSample\nwait stage Stage01\n+0.5 end\n", true, ""},
+        {"Stuck", false, "#! scene StageSample\n#! seconds 20\nwait scene Nowhere within 0.5\n", false,
+         "input script line 3: gave up on \"wait scene Nowhere\" after 0.50 s"},
+        {"PlayedInAWindow", true, "#! scene StageSample\nwait stage Stage01\n+0.5 end\n", true, ""},
+        {"StuckInAWindow", true, "#! scene StageSample\n#! seconds 20\nwait scene Nowhere within 0.5\n", false,
          "input script line 3: gave up on \"wait scene Nowhere\" after 0."},
     };
     for (const Case& c : cases) {
@@ -116,11 +120,15 @@ TEST_F(PlayRoadTest, AWindowRunEndsAtItsScriptsEndOrAtTheWaitItWasStuckOn) {
         device.hospital = HOSPITAL_PROGRAM;
         device.settings = (dir / (std::string(c.name) + ".db")).string();
         device.packs = (dir / "packs").string();
-        device.window = true;
-        device.extra = {"--size", "320x180"};  // the offscreen renderer draws it quickly
+        device.window = c.window;
+        if (c.window) device.extra = {"--size", "320x180"};  // the offscreen renderer draws it quickly
         const RoadResult result = PlayRoad(*script, device);
         EXPECT_EQ(result.passed(), c.passed) << result.out;
         EXPECT_EQ(result.failure.rfind(c.failure, 0), 0u) << result.out;
+        if (!c.window && c.passed) {
+            // The stage is entered in the first frame and the wait met in the next: 2 + 30 frames.
+            EXPECT_DOUBLE_EQ(result.seconds, 0.53) << "ended in the frame of its end line";
+        }
     }
 }
 
