@@ -41,6 +41,7 @@
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
+#include "treatments/cold/ColdTypes.h"
 #include "devtools/DevtoolsTypes.h"
 #include "treatments/stomachache/StomachacheTypes.h"
 #include "treatments/virus/VirusTypes.h"
@@ -81,6 +82,7 @@ void RegisterAllTypes() {
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);
+    RegisterColdTypes(registry);
     RegisterStomachacheTypes(registry);
     RegisterVirusTypes(registry);
 }

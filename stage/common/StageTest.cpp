@@ -7,6 +7,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -117,6 +118,17 @@ std::vector<double> StageTest::StartsOf(const std::string& key) const {
     for (const SoundStart& s : soundStarts)
         if (s.key == key) at.push_back(s.at);
     return at;
+}
+
+Engine::GameObject* FindObject(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+        if (root->name() != first) continue;
+        if (slash == std::string::npos) return root;
+        if (Engine::Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
 }
 
 ::testing::AssertionResult AtTimes(const std::vector<double>& got, const std::vector<double>& want) {
