@@ -16,6 +16,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
+#include "hub/lobby/LobbyTypes.h"
 #include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
@@ -82,6 +83,7 @@ void RegisterAllTypes() {
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);
+    RegisterLobbyTypes(registry);
     RegisterColdTypes(registry);
     RegisterStomachacheTypes(registry);
     RegisterVirusTypes(registry);

@@ -80,6 +80,9 @@ void StageTest::SetUp() {
     Module::Popup::RegisterPopupTypes(registry);
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
+    // Every cure ends in the lobby, which needs the whole hub to stand up: here an empty room of
+    // that name takes its place. The lobby's own tests bring the real one.
+    Engine::SceneManager::RegisterScene("05.Lobby", [] { Engine::GameObject::Create("Lobby"); });
 
     // Sounds are scene objects of their own below the manager's channel roots: each new one is a start.
     Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, SOUND_WATCH_PLACE, SOUND_WATCH, [this] {

@@ -56,8 +56,8 @@ protected:
         stick = plunger->gameObject()->AddComponent<ColdStage02Syringe>();
         stick->goalPos = PLUNGER_HOME;
         stick->speed = 0.05f;
-        auto on = [this](void (Syringe::*handler)()) {
-            return Engine::Action<UserInput*>(syringe, [this, handler](UserInput*) { (syringe->*handler)(); });
+        auto on = [s = syringe](void (Syringe::*handler)()) {
+            return Engine::Action<UserInput*>(s, [s, handler](UserInput*) { (s->*handler)(); });
         };
         plunger->onPress.AddListener(on(&Syringe::OnClickStick));
         plunger->onDrag.AddListener(on(&Syringe::OnDragStick));
