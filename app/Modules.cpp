@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "devtools/DevtoolsTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/Content.h"
@@ -16,6 +17,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
+#include "hub/intro/IntroTypes.h"
 #include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
@@ -40,7 +42,6 @@
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
-#include "devtools/DevtoolsTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
     RegisterStageScratchTypes(registry);
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
+    RegisterIntroTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
