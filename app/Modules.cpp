@@ -39,6 +39,7 @@
 #include "stage/common/CommonTypes.h"
 #include "stage/framework/FrameworkTypes.h"
 #include "stage/framework/StageManagerTypes.h"
+#include "stage/opening/OpeningTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
@@ -76,9 +77,10 @@ void RegisterAllTypes() {
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    RegisterIntroTypes(registry);
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
-    RegisterIntroTypes(registry);
+    RegisterStageOpeningTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,
