@@ -48,6 +48,9 @@ struct TerminalCase {
     const char* notShown;
     // The road's lines are the log's in a window run.
     bool roadInTheLog;
+    // A line the log keeps as the game wrote it. A window run goes by real seconds, and a loaded
+    // machine may not leave the logo within them, so it asks only for a line of the first frame.
+    const char* logged;
     friend void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -78,9 +81,8 @@ TEST_P(Terminal, ShowsWarningsAndErrorsWithoutTagsAndTheLogFileKeepsEveryLine) {
 
     // The log keeps each text as the game wrote it.
     const std::string log = LogFile();
-    EXPECT_NE(log.find("#: Device Language : <b>English</b> => Download Bundle : <b>english</b>\n"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("scene loaded: 1.Splash") != std::string::npos, c.roadInTheLog) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("scene loaded: ") != std::string::npos, c.roadInTheLog) << log;
 }
 
 const TerminalCase TERMINALS[] = {
@@ -91,21 +93,24 @@ const TerminalCase TERMINALS[] = {
      {},
      nullptr,
      "scene loaded",
-     true},
+     true,
+     "  0.00 s  scene loaded: 0.Logo\n"},
     {"AHeadlessRunPrintsItsRoad",
      "--headless --seconds 3",
      "",
      {"  ", "ran "},
      "scene loaded: 1.Splash",
      "Device Language",
-     false},
+     false,
+     "#: Device Language : <b>English</b> => Download Bundle : <b>english</b>\n"},
     {"AScreenshotRun",
      "--screenshot {picture} --seconds 3",
      "",
      {"  ", "screenshot after "},
      "screenshot after 3.00 virtual seconds",
      "AndroidManager",
-     false},
+     false,
+     "#: Device Language : <b>English</b> => Download Bundle : <b>english</b>\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Runs, Terminal, ::testing::ValuesIn(TERMINALS),
                          [](const auto& info) { return std::string(info.param.name); });

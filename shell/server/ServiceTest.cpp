@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,12 +34,39 @@ namespace Tovix::Module::Server::Testing {
 
 namespace fs = std::filesystem;
 
+namespace {
+// A folder made fresh for this test process. A name built from the test and the process id alone
+// is not enough: process ids come round again, and callers add endings to the name (".db",
+// ".jsonl") that were never cleared, so a later run found an earlier run's settings and records.
+// Removed at exit when every test passed; a failed run keeps it to be looked at.
+class ProcessTempFolder {
+public:
+    ProcessTempFolder() {
+        std::string pattern = (fs::path(::testing::TempDir()) / "shell-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ProcessTempFolder() {
+        std::error_code ignored;
+        if (!_path.empty() && ::testing::UnitTest::GetInstance()->Passed()) fs::remove_all(_path, ignored);
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+fs::path TempFolder() {
+    static ProcessTempFolder folder;
+    return folder.path().empty() ? fs::path(::testing::TempDir()) : folder.path();
+}
+}  // namespace
+
 std::string TempPath(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    fs::path path = fs::path(::testing::TempDir()) / ("shell_" + name + "_" + tag + "_" + std::to_string(::getpid()));
+    fs::path path = TempFolder() / ("shell_" + name + "_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(path);
     return path.string();
 }
