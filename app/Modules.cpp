@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
 #include "hub/intro/IntroTypes.h"
+#include "hub/side_games/SideGamesTypes.h"
 #include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
@@ -78,6 +79,7 @@ void RegisterAllTypes() {
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
     RegisterIntroTypes(registry);
+    RegisterSideGamesTypes(registry);
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);

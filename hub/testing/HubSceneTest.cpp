@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "hub/intro/IntroTypes.h"
+#include "hub/side_games/SideGamesTypes.h"
+#include "modules/input/UserInput.h"
 #include "modules/sound/SoundTypes.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
@@ -37,6 +39,7 @@ void HubSceneTest::SetUp() {
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
     RegisterIntroTypes(registry);
+    RegisterSideGamesTypes(registry);
     Engine::SceneManager::RegisterScene("05.Lobby", BuildLobbyStandIn);
 }
 
@@ -101,6 +104,24 @@ void HubSceneTest::DragObject(const std::string& path, const Vector3& to, double
 void HubSceneTest::Tap(const Vector3& at) {
     Press(at);
     Release(at);
+}
+
+void HubSceneTest::Glide(Vector3& pointer, const Vector3& to) {
+    const int steps = static_cast<int>(Vector3::Distance(pointer, to) / 0.15f) + 1;
+    const Vector3 from = pointer;
+    for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    pointer = to;
+}
+
+bool HubSceneTest::StepUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) StepFrames(1);
+    return done();
+}
+
+bool HubSceneTest::Touchable(const std::string& path) {
+    Engine::GameObject* o = Object(path);
+    auto* input = o ? o->GetComponent<Tovix::Module::Input::UserInput>() : nullptr;
+    return input && input->Interactable() && o->activeInHierarchy();
 }
 
 void HubSceneTest::PutNarrationsInBundle() {

@@ -60,6 +60,13 @@ protected:
     // The same from an object's current place.
     void DragObject(const std::string& path, const Vector3& to, double settle = 0.5);
     void Tap(const Vector3& at);
+    // While held: to `to` in frames of at most 0.15 units each; `pointer` follows.
+    void Glide(Vector3& pointer, const Vector3& to);
+
+    // Steps frames until `done`, at most `frames` of them; whether it came.
+    bool StepUntil(const std::function<bool()>& done, int frames);
+    // The object's touch target is on and the object shown.
+    static bool Touchable(const std::string& path);
 
     // The narration lines and other localized clips the scenes play, as the language bundle has them.
     void PutNarrationsInBundle();

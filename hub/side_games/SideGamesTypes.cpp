@@ -1,0 +1,23 @@
+#include "hub/side_games/SideGamesTypes.h"
+
+#include "engine/assets/ValueCodecs.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "hub/side_games/WindowStage.h"
+#include "hub/side_games/WindowSteps.h"
+#include "modules/sound/SoundSourceData.h"
+#include "stage/scratch/Scratch.h"
+#include "stage/tools/Popup.h"
+
+void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
+    using Engine::ValueCodecs;
+    if (!ValueCodecs::Find<std::shared_ptr<Tovix::Module::Sound::SoundSourceData>>())
+        ValueCodecs::AddResource<Tovix::Module::Sound::SoundSourceData>();
+    ValueCodecs::AddRef<Engine::SkeletonAnimation>();
+    ValueCodecs::AddRef<Engine::Behaviour>();
+    ValueCodecs::AddRef<Popup>();
+    ValueCodecs::AddRef<Scratch>();
+    WindowStage::RegisterType(registry);
+    WindowSpray::RegisterType(registry);
+    WindowTowel::RegisterType(registry);
+    SideGameScene::RegisterType(registry);
+}
