@@ -1,11 +1,14 @@
 #include "hub/side_games/SideGamesTypes.h"
 
 #include "engine/assets/ValueCodecs.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "hub/side_games/FloorSteps.h"
 #include "hub/side_games/WindowStage.h"
 #include "hub/side_games/WindowSteps.h"
 #include "modules/sound/SoundSourceData.h"
 #include "stage/scratch/Scratch.h"
+#include "stage/tools/Basket.h"
 #include "stage/tools/Popup.h"
 
 void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
@@ -16,8 +19,12 @@ void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
     ValueCodecs::AddRef<Engine::Behaviour>();
     ValueCodecs::AddRef<Popup>();
     ValueCodecs::AddRef<Scratch>();
+    ValueCodecs::AddRef<Basket>();
+    ValueCodecs::AddRef<Engine::Collider2D>();
     WindowStage::RegisterType(registry);
     WindowSpray::RegisterType(registry);
     WindowTowel::RegisterType(registry);
+    FloorTrash::RegisterType(registry);
+    FloorVacuum::RegisterType(registry);
     SideGameScene::RegisterType(registry);
 }
