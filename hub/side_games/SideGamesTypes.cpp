@@ -4,6 +4,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hub/side_games/FloorSteps.h"
+#include "hub/side_games/PotWateringcan.h"
 #include "hub/side_games/WindowStage.h"
 #include "hub/side_games/WindowSteps.h"
 #include "modules/sound/SoundSourceData.h"
@@ -26,5 +27,6 @@ void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
     WindowTowel::RegisterType(registry);
     FloorTrash::RegisterType(registry);
     FloorVacuum::RegisterType(registry);
+    PotWateringcan::RegisterType(registry);
     SideGameScene::RegisterType(registry);
 }
