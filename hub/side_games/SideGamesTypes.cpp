@@ -3,6 +3,7 @@
 #include "engine/assets/ValueCodecs.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "hub/side_games/DrugRoom.h"
 #include "hub/side_games/FloorSteps.h"
 #include "hub/side_games/PotWateringcan.h"
 #include "hub/side_games/WindowStage.h"
@@ -11,6 +12,7 @@
 #include "stage/scratch/Scratch.h"
 #include "stage/tools/Basket.h"
 #include "stage/tools/Popup.h"
+#include "stage/tools/RandArr.h"
 
 void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
     using Engine::ValueCodecs;
@@ -28,5 +30,13 @@ void RegisterSideGamesTypes(Engine::TypeRegistry& registry) {
     FloorTrash::RegisterType(registry);
     FloorVacuum::RegisterType(registry);
     PotWateringcan::RegisterType(registry);
+    ValueCodecs::AddRef<RandArr>();
+    ValueCodecs::AddRef<DrugRoomGame02>();
+    ValueCodecs::AddRef<DrugRoomGame03>();
+    DrugRoomStage::RegisterType(registry);
+    DrugRoomGame01::RegisterType(registry);
+    DrugPopup::RegisterType(registry);
+    DrugRoomGame02::RegisterType(registry);
+    DrugRoomGame03::RegisterType(registry);
     SideGameScene::RegisterType(registry);
 }
