@@ -16,6 +16,10 @@ if [ "$mode" = sanitize ]; then
     export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="suppressions=$PWD/.ci/lsan.supp:print_suppressions=0"
+    # The offscreen pictures are drawn by the GL driver that compiles no code at run time: the leak
+    # checker crashes scanning the thread-local storage of the compiling one ("Tracer caught
+    # signal 11" after a screenshot run).
+    export GALLIUM_DRIVER=softpipe
 else
     dir=build
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOSPITAL_WERROR=ON

@@ -1,5 +1,6 @@
 #include "app/Backend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -26,7 +27,8 @@ namespace App {
 
 namespace {
 
-// A headless run without --seconds stops after this much virtual time.
+// A headless run without --seconds stops this much virtual time after its input script's last
+// line (after this much when it has none), so a scripted play gets to what its last touch starts.
 constexpr double DEFAULT_HEADLESS_SECONDS = 60;
 
 // Drawing needs the render model and the UI in the frame (harmless when already installed).
@@ -60,7 +62,10 @@ int RunHeadless(const CoreSettings& core, const GameStart& start) {
     start.installModules();
     if (!LoadInputScript(core)) return 2;
     if (!start.loadFirstScene(false)) return 1;
-    const double seconds = core.seconds >= 0 ? core.seconds : DEFAULT_HEADLESS_SECONDS;
+    const double seconds = core.seconds >= 0
+                               ? core.seconds
+                               : std::min(Engine::Headless::HeadlessInput::scriptEnd() + DEFAULT_HEADLESS_SECONDS,
+                                          CoreSettings::MAX_SECONDS);
     Engine::Headless::HeadlessPlatform::StepSeconds(seconds);
     const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
     const bool quit = Engine::Application::isQuitRequested();

@@ -24,7 +24,8 @@ bool ParseNumber(const std::string& value, double& out) {
 void AddCoreOptions(OptionParser& parser, CoreSettings& s) {
     parser.AddFlag("--help", "show this help", [&s] { s.help = true; });
     parser.AddFlag("--headless", "run without a window on the virtual clock", [&s] { s.headless = true; });
-    parser.AddValue("--seconds", "N", "headless: run N virtual seconds, then exit",
+    parser.AddValue("--seconds", "N",
+                    "headless: run N virtual seconds, then exit (else a minute past the last --input line)",
                     [&s](const std::string& v, std::string& error) {
                         // NaN fails the range test too.
                         double seconds = 0;

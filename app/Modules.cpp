@@ -19,6 +19,7 @@
 #include "engine/ui/UIModule.h"
 #include "hub/intro/IntroTypes.h"
 #include "hub/side_games/SideGamesTypes.h"
+#include "hub/lobby/LobbyTypes.h"
 #include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
 #include "modules/hands_guide/HandsGuideTypes.h"
@@ -44,6 +45,10 @@
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 #include "treatments/cold/ColdGaugesTypes.h"
+#include "treatments/cold/ColdTypes.h"
+#include "devtools/DevtoolsTypes.h"
+#include "treatments/stomachache/StomachacheTypes.h"
+#include "treatments/virus/VirusTypes.h"
 
 #ifndef HOSPITAL_ASSETS_DIR
 #error "HOSPITAL_ASSETS_DIR must name the assets folder"
@@ -83,6 +88,10 @@ void RegisterAllTypes() {
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);
+    RegisterLobbyTypes(registry);
+    RegisterColdTypes(registry);
+    RegisterStomachacheTypes(registry);
+    RegisterVirusTypes(registry);
 }
 
 void InstallModules(const CoreSettings&, const AssetSettings& assets, const DeviceSettings& device,

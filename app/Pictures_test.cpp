@@ -11,7 +11,6 @@
 
 #include "app/ProgramRun.h"
 #include "engine/math/Color32.h"
-#include "engine/platform/sdl/SdlImage.h"
 #include "shell/server/ServiceTest.h"
 
 namespace {
@@ -20,7 +19,6 @@ using Tovix::Module::Server::Testing::Standin;
 using Tovix::Module::Server::Testing::TempPath;
 
 using App::Testing::Area;
-using App::Testing::CountNear;
 
 struct PictureCase {
     const char* name;
@@ -171,6 +169,26 @@ const PictureCase kPictures[] = {
      {200, 230, 255, 255},
      100000,
      "road/first_run.input"},
+    // The virus cure by its own script: the microscope's picture on the screen is what its own
+    // camera sees of the dish, and the monitor's close-up shows the viruses to burn.
+    {"VirusMicroscopeDish",
+     "103.Virus",
+     53.0,
+     false,
+     "the dish's yellow sample under the lens",
+     {380, 100, 900, 620},
+     {234, 214, 139, 255},
+     5000,
+     "road/virus.input"},
+    {"VirusCloseUpViruses",
+     "103.Virus",
+     64.0,
+     false,
+     "the purple viruses in the monitor's close-up",
+     {740, 55, 1190, 305},
+     {181, 116, 195, 255},
+     2000,
+     "road/virus.input"},
 };
 
 class Pictures : public ::testing::TestWithParam<PictureCase> {};
@@ -186,14 +204,10 @@ TEST_P(Pictures, ShowTheGlyphsAChildRecognises) {
         arguments += " --service " + service->Base();
     }
     if (c.input) arguments += std::string(" --input ") + HOSPITAL_ASSETS_DIR + "/" + c.input;
-    const std::string picture = TempPath("screen") + ".png";
-    const App::Testing::ProgramRun run = App::Testing::RunProgram("--screenshot " + picture + " " + arguments);
-    ASSERT_EQ(run.status, 0) << run.out;
-    std::string error;
-    const auto image = Engine::SdlImage::LoadPng(picture, &error);
-    ASSERT_TRUE(image) << error;
-    const int found = CountNear(*image, c.area, c.colour);
-    EXPECT_GE(found, c.pixels) << c.glyph << ": " << found << " pixels";
+    const auto shot = App::Testing::CountInScreenshot(TempPath("screen") + ".png", arguments, c.area, c.colour);
+    ASSERT_EQ(shot.run.status, 0) << shot.run.out;
+    ASSERT_GE(shot.found, 0) << shot.error;
+    EXPECT_GE(shot.found, c.pixels) << c.glyph << ": " << shot.found << " pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Pictures, ::testing::ValuesIn(kPictures),

@@ -63,4 +63,22 @@ inline int CountNear(const Engine::SdlImage& image, const Area& area, Engine::Co
     return count;
 }
 
+// The program run with `arguments` and asked to save its last frame to `picture`, and how many
+// pixels of that frame's `area` are near `colour` (-1 with `error` when there is no picture).
+struct Screenshot {
+    ProgramRun run;
+    int found = -1;
+    std::string error;
+};
+
+inline Screenshot CountInScreenshot(const std::string& picture, const std::string& arguments, const Area& area,
+                                    Engine::Color32 colour) {
+    Screenshot shot;
+    shot.run = RunProgram("--screenshot " + picture + " " + arguments);
+    if (shot.run.status != 0) return shot;
+    if (const auto image = Engine::SdlImage::LoadPng(picture, &shot.error))
+        shot.found = CountNear(*image, area, colour);
+    return shot;
+}
+
 }  // namespace App::Testing

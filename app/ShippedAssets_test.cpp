@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -113,10 +114,13 @@ TEST_F(ShippedAssets, EveryPictureAndClipAScenesOrPrefabNamesIsThere) {
                         EXPECT_TRUE(look && (look->texture() || look->placeholder())) << path << ": " << info.name;
                     }
                 }
+            } else if (Engine::Resources::Load<Engine::SkeletonData>(path) ||
+                       Engine::Resources::Load<Engine::RenderTexture>(path)) {
+                // A skeleton (its regions are checked below) or a camera's target.
             } else {
                 ADD_FAILURE() << file << ": " << path
-                              << " is neither a picture, a look, a clip, a template, a material, a sound table nor a "
-                                 "sticker catalogue";
+                              << " is neither a picture, a look, a clip, a template, a material, a sound table, a "
+                                 "sticker catalogue, a skeleton nor a camera target";
             }
         });
     }
@@ -130,6 +134,10 @@ TEST_F(ShippedAssets, EveryRegionOfTheSkeletonsTheyShowHasALook) {
         EachValue(root, [&](const json& v) {
             if (v.is_object() && v.contains("skeletonDataAsset") && v["skeletonDataAsset"].is_string())
                 skeletons.insert(v["skeletonDataAsset"].get<std::string>());
+            // Skeleton data a component swaps in.
+            if (v.is_object() && v.contains("resource") && v["resource"].is_string() &&
+                Engine::Resources::Load<Engine::SkeletonData>(v["resource"].get<std::string>()))
+                skeletons.insert(v["resource"].get<std::string>());
         });
     for (const std::string& path : skeletons) {
         SCOPED_TRACE(path);

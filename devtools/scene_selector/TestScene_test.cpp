@@ -151,11 +151,10 @@ TEST_F(TestSceneTest, APressSetsTheDoctorAndPatientAndMovesThroughTheSceneHistor
     }
 }
 
-// The cold cure is not in the game yet: a small scene of the same name shows the choice it gets.
+// A small scene in the cold cure's place (scenes made by code come before the game's files) shows
+// the choice it gets.
 TEST_F(TestSceneTest, AScriptedPressStartsTheColdCureWithRaskAndBell) {
-    if (!Engine::SceneManager::HasScene("101.Cold"))
-        Engine::SceneManager::RegisterScene("101.Cold",
-                                            [] { GameObject::Create("Cure")->AddComponent<ChoiceProbe>(); });
+    Engine::SceneManager::RegisterScene("101.Cold", [] { GameObject::Create("Cure")->AddComponent<ChoiceProbe>(); });
     Common::docIndex = 0;
     Common::patiIndex = 1;
     ASSERT_TRUE(Open("TestScene"));

@@ -7,6 +7,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -79,6 +80,9 @@ void StageTest::SetUp() {
     Module::Popup::RegisterPopupTypes(registry);
     RegisterStageFrameworkTypes(registry);
     RegisterStageCommonTypes(registry);
+    // Every cure ends in the lobby, which needs the whole hub to stand up: here an empty room of
+    // that name takes its place. The lobby's own tests bring the real one.
+    Engine::SceneManager::RegisterScene("05.Lobby", [] { Engine::GameObject::Create("Lobby"); });
 
     // Sounds are scene objects of their own below the manager's channel roots: each new one is a start.
     Engine::FrameLoop::AddHook(Engine::EFramePhase::Commit, SOUND_WATCH_PLACE, SOUND_WATCH, [this] {
@@ -117,6 +121,17 @@ std::vector<double> StageTest::StartsOf(const std::string& key) const {
     for (const SoundStart& s : soundStarts)
         if (s.key == key) at.push_back(s.at);
     return at;
+}
+
+Engine::GameObject* FindObject(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
+        if (root->name() != first) continue;
+        if (slash == std::string::npos) return root;
+        if (Engine::Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
 }
 
 ::testing::AssertionResult AtTimes(const std::vector<double>& got, const std::vector<double>& want) {

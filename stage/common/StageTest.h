@@ -11,8 +11,9 @@
 #include "modules/sound/SoundTest.h"
 
 namespace Engine {
+class GameObject;
 class SkeletonAnimation;
-}
+}  // namespace Engine
 
 namespace StageTesting {
 
@@ -48,6 +49,10 @@ protected:
 private:
     std::unordered_set<int> _seenSounds;
 };
+
+// An object of the active scene by its path from a top object ("Stage01/Hand/Tool"), switched-off
+// objects included; none when there is no such object.
+Engine::GameObject* FindObject(const std::string& path);
 
 // Whole-frame times compare exactly enough for schedules: within half a frame.
 ::testing::AssertionResult AtTimes(const std::vector<double>& got, const std::vector<double>& want);

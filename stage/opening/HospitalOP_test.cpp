@@ -16,7 +16,6 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/ui/Text.h"
 #include "modules/sound/SoundManager.h"
 #include "stage/common/Common.h"
 #include "stage/framework/GameData.h"
@@ -178,9 +177,7 @@ TEST_F(HospitalOPTest, TheDoctorGreetsThePatientAndTheCuredPatientIsSentBackToTh
         EXPECT_TRUE(Near(moves[0].at, FirstStart(cure + "_end_" + doctor) + CureEnding::LEAVE_DELAY));
         ASSERT_TRUE(StepUntil([] { return Engine::SceneManager::GetActiveScene()->name() == "05.Lobby"; }, 5));
         StepFrames(2);
-        auto* notice = Get<Engine::Text>("Canvas/Notice");
-        ASSERT_NE(notice, nullptr);
-        EXPECT_NE(notice->text.find("paid 5 experience"), std::string::npos) << notice->text;
+        EXPECT_EQ(Common::GetPrefsData(GameData::RESULT_EXP_KEY), 5) << "the lobby finds what the cure paid";
         EXPECT_EQ(moves.size(), 1u) << "the lobby is asked for once";
     }
 }

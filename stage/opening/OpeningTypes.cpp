@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "stage/opening/EmergencyOpAndEd.h"
 #include "stage/opening/HospitalOP.h"
-#include "stage/opening/PaidExperience.h"
 #include "stage/tools/ToolsTypes.h"
 
 void RegisterStageOpeningTypes(Engine::TypeRegistry& registry) {
@@ -18,5 +17,4 @@ void RegisterStageOpeningTypes(Engine::TypeRegistry& registry) {
     ValueCodecs::AddRef<Engine::Text>();
     HospitalOP::RegisterType(registry);
     EmergencyOpAndEd::RegisterType(registry);
-    PaidExperience::RegisterType(registry);
 }

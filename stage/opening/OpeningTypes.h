@@ -4,6 +4,6 @@ namespace Engine {
 class TypeRegistry;
 }
 
-// "HospitalOP", "EmergencyOpAndEd" and "PaidExperience" under their short names, with the stage
+// "HospitalOP" and "EmergencyOpAndEd" under their short names, with the stage
 // contract, the shared tools and the reference codecs their fields need.
 void RegisterStageOpeningTypes(Engine::TypeRegistry& registry);

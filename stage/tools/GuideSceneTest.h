@@ -35,15 +35,9 @@ protected:
 
     // Switched-off objects included.
     static Engine::GameObject* Object(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
-            if (root->name() != first) continue;
-            if (slash == std::string::npos) return root;
-            if (Engine::Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-        }
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
+        Engine::GameObject* found = FindObject(path);
+        if (!found) ADD_FAILURE() << "no object " << path;
+        return found;
     }
     static Engine::Transform* At(const std::string& path) { return Object(path)->transform(); }
     template <class T>

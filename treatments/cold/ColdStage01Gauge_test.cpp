@@ -63,6 +63,61 @@ TEST_F(ColdGaugesTest, AReadingCallsBackAfterFourAndAHalfSecondsWhileThePanelSli
     EXPECT_TRUE(AtTimes(StartsOf("cold_temperature_result"), {3.0}));
 }
 
+// The medicine's way with the gauge, which later cures reuse: a reset column slides in, runs down
+// and the panel leaves with its sound; callers that want no callback pass none.
+TEST_F(ColdGaugesTest, AResetColumnSlidesInRunsDownInThreeSecondsAndThePanelLeavesWithItsSound) {
+    UseTable({Row(ESoundType::Effect, "cold_drug_disappear", 0.5)});
+    GameObject* panel = GameObject::Create("TemperatureGauge");
+    panel->transform()->SetLocalPosition(Vector3(ColdStage01Gauge::READ_OUT_X, 0, 0));
+    GameObject* red = GameObject::Create("Red", panel->transform());
+    red->transform()->SetLocalPosition(Vector3(0, -120, 0));
+    auto* icon = GameObject::Create("Icon", panel->transform())->AddComponent<Engine::Image>();
+    auto* gauge = panel->AddComponent<ColdStage01Gauge>();
+    gauge->red = red->transform();
+    gauge->icon = icon;
+
+    // The reading of an earlier step is put away before the next use.
+    gauge->SetIcon(false);
+    EXPECT_FALSE(icon->gameObject()->activeSelf());
+    gauge->SetGauge(false);
+    EXPECT_EQ(red->transform()->localPosition(), Vector3(0, ColdStage01Gauge::LOW_Y, 0));
+    gauge->SetGauge(true);
+    EXPECT_EQ(red->transform()->localPosition(), Vector3(0, 0, 0)) << "at the reading level again";
+
+    std::vector<double> in, down, out;
+    gauge->MoveIn(NoteTime(in));
+    StepTo(1);
+    EXPECT_TRUE(AtTimes(in, {0.8}));
+    EXPECT_NEAR(panel->transform()->localPosition().x, ColdStage01Gauge::SHOWN_X, 1e-3);
+
+    const double start = Now();
+    gauge->GaugeDown(NoteTime(down));
+    StepTo(start + 1.5);
+    const float half = red->transform()->localPosition().y;
+    EXPECT_LT(half, 0);
+    EXPECT_GT(half, ColdStage01Gauge::RUN_DOWN_Y);
+    StepTo(start + 3.2);
+    EXPECT_TRUE(AtTimes(down, {start + 3}));
+    EXPECT_NEAR(red->transform()->localPosition().y, ColdStage01Gauge::RUN_DOWN_Y, 1e-3);
+
+    const double leave = Now();
+    gauge->MoveOut(NoteTime(out));
+    StepTo(leave + 1);
+    EXPECT_TRUE(AtTimes(out, {leave + 0.8}));
+    EXPECT_NEAR(panel->transform()->localPosition().x, ColdStage01Gauge::OUT_X, 1e-3);
+    EXPECT_TRUE(AtTimes(StartsOf("cold_drug_disappear"), {leave + StageTesting::FRAME}));
+
+    // Without callbacks the same moves still run.
+    gauge->MoveIn();
+    gauge->GaugeDown();
+    gauge->AppearGauge();
+    StepTo(Now() + 3.5);
+    EXPECT_NEAR(panel->transform()->localPosition().x, ColdStage01Gauge::SHOWN_X, 1e-3);
+    gauge->MoveOut();
+    StepTo(Now() + 1);
+    EXPECT_NEAR(panel->transform()->localPosition().x, ColdStage01Gauge::OUT_X, 1e-3);
+}
+
 TEST_F(ColdGaugesTest, AListeningPassPopsUpFillsAndHidesAfterTwoPointSixSeconds) {
     GameObject* go = GameObject::Create("ListeningGauge");
     GameObject* red = GameObject::Create("Red", go->transform());

@@ -103,6 +103,40 @@ TEST_F(ColdStage02SyringeTest, ArrivalIsReportedOnceOnTheNextDragAndEndsTheTouch
     EXPECT_EQ(releases, 0);
 }
 
+// Owners that have not built a guide or set a callback yet, and a pointer that did not move.
+TEST_F(ColdStage02SyringeTest, NoGuideNoCallbackAndAStillPointerDoNothingAmiss) {
+    plunger->StopGuide();
+    StepTo(5);
+    EXPECT_EQ(plunger->transform()->localPosition(), Vector3(1, 0, 0)) << "no guide to stop";
+
+    plunger->SetDistance(Vector3(500, 300, 0), Vector3(500, 300, 0));
+    StepFrames(1);
+    EXPECT_EQ(plunger->transform()->localPosition(), Vector3(1, 0, 0)) << "a drag of no length pushes nothing";
+    EXPECT_EQ(Injects(), 0);
+
+    // Arriving with no callback still snaps it onto the goal and ends its touches.
+    plunger->transform()->SetLocalPosition(Vector3(0.005f, 0, 0));
+    plunger->SetDistance(Vector3(500, 300, 0), Vector3(460, 300, 0));
+    EXPECT_EQ(plunger->transform()->localPosition(), plunger->goalPos);
+    EXPECT_FALSE(touch->Interactable());
+    EXPECT_EQ(Injects(), 0) << "the arrival is no push";
+}
+
+// Released after a push: the guide comes back, first after its four-second wait.
+TEST_F(ColdStage02SyringeTest, AReleaseRebuildsTheGuideThatWaitsFourSecondsFirst) {
+    plunger->SetFirstGaudiAni({});
+    StepTo(2);
+    plunger->StopGuide();
+    plunger->SetGaudiAni();
+    const double released = Now();
+    StepTo(released + 3.9);
+    EXPECT_NEAR(plunger->transform()->localPosition().x, 1, 1e-5) << "still waiting";
+    StepTo(released + 4.2);
+    EXPECT_NEAR(plunger->transform()->localPosition().x, 0.9f, 1e-3) << "nudging";
+    StepTo(released + 6);
+    EXPECT_NEAR(plunger->transform()->localPosition().x, 1, 1e-5);
+}
+
 TEST_F(ColdStage02SyringeTest, TheGuideNudgesOnceAndThenAfterEveryFourSecondWait) {
     std::vector<double> nudged;
     plunger->SetFirstGaudiAni(NoteTime(nudged));

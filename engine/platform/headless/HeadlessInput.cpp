@@ -329,6 +329,12 @@ bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
     return true;
 }
 
+double HeadlessInput::scriptEnd() {
+    double end = 0;
+    for (const ScriptLine& line : S().script) end = std::max(end, line.time);
+    return end;
+}
+
 bool HeadlessInput::CheckScript(std::string_view text, std::string* error) {
     std::string why;
     const bool good = ParseScript(text, why).has_value();

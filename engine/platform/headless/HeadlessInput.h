@@ -65,6 +65,8 @@ public:
     // real time reaches SECONDS. A bad line loads nothing and says which line it was.
     static bool LoadScript(std::string_view text, std::string* error = nullptr);
     static bool LoadScriptFile(const std::string& path, std::string* error = nullptr);
+    // The time of the loaded script's latest line; 0 with no script.
+    static double scriptEnd();
     // Reads a script without queueing or logging anything (the asset checker's test).
     static bool CheckScript(std::string_view text, std::string* error = nullptr);
 
