@@ -134,7 +134,6 @@ void DrugRoomStage::BackButton() {
         SoundManager::Instance()->StopAllNarr();
     }
     Engine::Tweens::KillAll();
-    UISetter::OnMoveToScene(GameData::Instance()->Lobby, UISetter::ScreenEffectType::LoadingAnimation);
 }
 
 void DrugRoomStage::RegisterType(Engine::TypeRegistry& registry) {

@@ -51,7 +51,8 @@ public:
     void SetGame(int32_t index);
     void InitStep();
     void SetStep(int32_t index) { step = index; }
-    // The back control: silences effects and narration and stops every tween before it leaves.
+    // The back control, before its own button leaves for the lobby: silences effects and narration
+    // and stops every tween, storing nothing.
     void BackButton();
 
     static void RegisterType(Engine::TypeRegistry& registry);

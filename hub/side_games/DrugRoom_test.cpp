@@ -12,9 +12,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/platform/headless/HeadlessInput.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hub/testing/HubSceneTest.h"
+#include "modules/sound/Extension.h"
+#include "modules/sound/SoundManager.h"
 #include "stage/common/Common.h"
 #include "stage/framework/GameData.h"
 
@@ -171,6 +174,25 @@ TEST_F(DrugRoomTest, AStickerDroppedOnAnotherPillWobblesBackAndCanBeTakenAgain) 
     EXPECT_TRUE(Touchable(star));
     EXPECT_NEAR(At(star)->localPosition().magnitude(), 0, 0.01f);
     EXPECT_EQ(Pills()->count, 0);
+}
+
+TEST_F(DrugRoomTest, TheBackControlSilencesTheRoomAndLeavesForTheLobbyStoringNothing) {
+    OpenRoom();
+    ASSERT_TRUE(StepUntil([] { return Touchable(DRUG); }, 900));
+    Vector3 pointer = At(DRUG)->position();
+    Press(pointer);
+    StepFrames(1);
+    auto* sounds = Tovix::Module::Sound::SoundManager::Instance();
+    ASSERT_TRUE(sounds->Extension()->IsPlaying("medicine_1_select"));
+    Release(pointer);
+    // The back button in the screen's top left corner.
+    Engine::Headless::HeadlessInput::Press(Engine::Vector2(75, 70));
+    StepFrames(1);
+    EXPECT_FALSE(sounds->Extension()->IsPlaying("medicine_1_select"));
+    Engine::Headless::HeadlessInput::Release(Engine::Vector2(75, 70));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "05.Lobby"; }, 300)) << "to the lobby";
+    EXPECT_EQ(Common::GetPrefsData(GameData::RESULT_EXP_KEY), 0) << "nothing stored";
+    EXPECT_EQ(GameData::Instance()->resultExp, 0);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "hub/side_games/SideGamesTypes.h"
 #include "modules/input/UserInput.h"
 #include "modules/sound/SoundTypes.h"
+#include "stage/common/Common.h"
+#include "stage/framework/GameData.h"
 #include "stage/scratch/ScratchTypes.h"
 #include "stage/tools/ToolsTypes.h"
 
@@ -41,6 +43,10 @@ void HubSceneTest::SetUp() {
     RegisterIntroTypes(registry);
     RegisterSideGamesTypes(registry);
     Engine::SceneManager::RegisterScene("05.Lobby", BuildLobbyStandIn);
+    // The settings store and the game's data outlive a test within its process: every test starts
+    // with nothing paid, so a pay it checks is its own.
+    Common::SetPrefsData(GameData::RESULT_EXP_KEY, 0);
+    GameData::Instance()->resultExp = 0;
 }
 
 void HubSceneTest::Open(const std::string& scene, const std::function<void()>& beforeStart) {
