@@ -227,7 +227,7 @@ void DrugRoomGame01::Shelved(int32_t place) {
         Common::SetScale(obj->transform(), 1);
     }
     if (parent) parent->SetPosition(Vector3(parent->position().x, -1000, 0));
-    SetDrug(place, arr->index[count]);
+    if (arr && count < static_cast<int32_t>(arr->index.size())) SetDrug(place, arr->index[count]);
     Common::ObjectCommonAnimationWave(at, 1, 0);
     ++count;
     if (count > 2) {
@@ -267,6 +267,7 @@ void DrugRoomGame02::SetPotion() {
     if (arr.size() < 2 || !arr[0] || !arr[1]) return;
     arr[0]->Init();
     arr[1]->Init();
+    if (arr[0]->index.size() < 3 || arr[1]->index.size() < 3) return;
     for (int k = 0; k < 2; ++k) {
         const int32_t place = arr[0]->index[k];
         if (place >= 0 && place < static_cast<int32_t>(collider.size()))
@@ -288,13 +289,13 @@ void DrugRoomGame02::SetSkin(SkeletonAnimation* sk, int32_t index) {
     if (!sk) return;
     SetObjSkin(sk, index);
     if (sk->transform()->childCount() > 0) sk->transform()->GetChild(0)->gameObject()->SetActive(true);
-    sk->SetEnabled(true);
+    sk->rendererEnabled = true;
     if (auto* c = sk->gameObject()->GetComponent<Engine::Collider2D>()) c->SetEnabled(false);
 }
 
 void DrugRoomGame02::StartBlank() {
     for (size_t i = 0; i < collider.size() && i < blank.size(); ++i)
-        if (collider[i] && !collider[i]->enabled()) Blink(blank[i].Get());
+        if (collider[i] && !collider[i]->rendererEnabled) Blink(blank[i].Get());
 }
 
 void DrugRoomGame02::StopBlank() { Unblink(blank); }
@@ -335,7 +336,7 @@ void DrugRoomGame02::OnRelease(GameObject* sender) {
                    Transform* at = collider[place]->transform();
                    PlayEffect(PLACED_EFFECT, at->position());
                    Common::PlaySound("medicine_3_set");
-                   const int32_t free = arr[0]->index[2];
+                   const int32_t free = arr.size() > 1 && arr[0] && arr[0]->index.size() > 2 ? arr[0]->index[2] : -1;
                    if (free >= 0 && free < static_cast<int32_t>(collider.size()))
                        SetSkin(collider[free].Get(), BottleColour());
                    if (obj) obj->gameObject()->SetActive(false);
@@ -485,16 +486,20 @@ void DrugRoomGame03::SetPill() {
     if (rand.size() < 2 || !rand[0] || !rand[1] || !pillParent || !spriteParent || !posParent) return;
     rand[0]->Init();
     rand[1]->Init();
+    if (rand[0]->index.size() < STICKERS || rand[1]->index.size() < STICKERS) return;
     // Taken from the end, so the holder's own order is not disturbed by the moves.
     for (int k = STICKERS - 1; k >= 0; --k) {
         if (k >= spriteParent->childCount()) continue;
+        const int32_t to = rand[0]->index[k];
+        if (to < 0 || to >= pillParent->childCount()) continue;
         Transform* pill = spriteParent->GetChild(k);
-        pill->SetParent(pillParent->GetChild(rand[0]->index[k]));
+        pill->SetParent(pillParent->GetChild(to));
         pill->SetLocalPosition(Vector3::zero);
     }
     for (int k = STICKERS - 1; k >= 0; --k) {
-        if (k >= static_cast<int>(stickers.size()) || !stickers[k]) continue;
-        stickers[k]->SetParent(posParent->GetChild(rand[1]->index[k]));
+        const int32_t to = rand[1]->index[k];
+        if (k >= static_cast<int>(stickers.size()) || !stickers[k] || to < 0 || to >= posParent->childCount()) continue;
+        stickers[k]->SetParent(posParent->GetChild(to));
         stickers[k]->SetLocalPosition(Vector3::zero);
     }
 }

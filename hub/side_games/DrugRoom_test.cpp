@@ -97,7 +97,8 @@ TEST_F(DrugRoomTest, TheFourStepsPayTwoWithdrawTheOffersAndGoBackToTheLobby) {
     Pour();
     ShelveBottle();
     StickAll();
-    for (const auto& place : Potions()->collider) EXPECT_TRUE(place->enabled()) << "every potion place shows a bottle";
+    for (const auto& place : Potions()->collider)
+        EXPECT_TRUE(place->rendererEnabled) << "every potion place shows a bottle";
     EXPECT_EQ(Pills()->count, 3);
     EXPECT_EQ(GameData::Instance()->minigameData[0], 0) << "withdrawn by the third sticker";
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "05.Lobby"; }, 900)) << "back to the lobby";
@@ -142,6 +143,7 @@ TEST_F(DrugRoomTest, ThePopupPoursTheColourNoShelvedPotionShowsAndItFitsOnlyTheF
         int free = 0;
         for (const auto& place : potions->collider) {
             if (place->gameObject()->GetComponent<Engine::Collider2D>()->enabled()) {
+                EXPECT_FALSE(place->rendererEnabled) << "the free place shows no bottle";
                 ++free;
                 continue;
             }
