@@ -123,6 +123,14 @@ std::vector<double> StageTest::StartsOf(const std::string& key) const {
     return at;
 }
 
+Engine::GameObject* StageTest::Object(const std::string& path) {
+    Engine::GameObject* found = FindObject(path);
+    if (!found) ADD_FAILURE() << "no object " << path;
+    return found;
+}
+
+Engine::Transform* StageTest::At(const std::string& path) { return Object(path)->transform(); }
+
 Engine::GameObject* FindObject(const std::string& path) {
     const size_t slash = path.find('/');
     const std::string first = path.substr(0, slash);

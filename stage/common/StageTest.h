@@ -3,16 +3,19 @@
 // Shared by the stage framework's tests: the sound fixture with the rest of the game's modules,
 // two scenes made in code, and a journal of every sound that starts.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Action.h"
+#include "engine/core/GameObject.h"
 #include "modules/sound/SoundTest.h"
 
 namespace Engine {
-class GameObject;
 class SkeletonAnimation;
+class Transform;
 }  // namespace Engine
 
 namespace StageTesting {
@@ -41,6 +44,17 @@ protected:
 
     // A callback that notes the real time of each call into `at`, which must outlive it.
     static Engine::Action<> NoteTime(std::vector<double>& at);
+
+    // An object of the active scene by its path (see FindObject); a missing one fails the test.
+    static Engine::GameObject* Object(const std::string& path);
+    static Engine::Transform* At(const std::string& path);
+    // The object's component of that class; a missing one fails the test.
+    template <class T>
+    static T* Part(const std::string& path) {
+        T* part = Object(path)->GetComponent<T>();
+        EXPECT_NE(part, nullptr) << path;
+        return part;
+    }
 
     // Every sound started since the fixture was set up, in order, and the times one key started.
     std::vector<SoundStart> soundStarts;

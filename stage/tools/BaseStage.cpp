@@ -10,32 +10,10 @@
 #include "stage/framework/StageRoad.h"
 #include "stage/tools/ObjectHand.h"
 
-void BaseStage::Init(int32_t, Engine::Action<>) { SetGame(testStage); }
-
-void BaseStage::SetGame(int32_t index) {
-    SetUp();
-    SetStep(index);
-    InitStep();
-}
-
 void BaseStage::SetUp() {
     if (hand) hand->Init(docIndex);
-    for (size_t i = 0; i < patients.size(); ++i) {
-        Engine::Transform* p = patients[i].Get();
-        if (!p) continue;
-        const bool chosen = static_cast<int32_t>(i) == patiIndex;
-        p->gameObject()->SetActive(chosen);
-        if (chosen) patient = p->gameObject()->GetComponent<Engine::SkeletonAnimation>();
-    }
-    for (size_t i = 0; i < backgrounds.size(); ++i)
-        if (Engine::Transform* b = backgrounds[i].Get())
-            b->gameObject()->SetActive(static_cast<int32_t>(i) == Common::docIndex);
-}
-
-void BaseStage::SetStep(int32_t i) {
-    step = i;
-    for (size_t k = 0; k < objects.size(); ++k)
-        if (Engine::Transform* o = objects[k].Get()) o->gameObject()->SetActive(static_cast<int32_t>(k) == i);
+    if (Engine::SkeletonAnimation* chosen = ShowChosen(backgrounds, patients, Common::docIndex, patiIndex))
+        patient = chosen;
 }
 
 void BaseStage::InitStep() {
@@ -59,12 +37,13 @@ void BaseStage::StepDone() {
 }
 
 void BaseStage::RegisterType(Engine::TypeRegistry& registry) {
+    using Transforms = std::vector<Engine::Ref<Engine::Transform>>;
     registry.Register<BaseStage>("BaseStage")
         .Base<BaseLifeCycle>()
-        .Field("backgrounds", &BaseStage::backgrounds)
+        .Field<Transforms>("backgrounds", &BaseStage::backgrounds)
         .Field("stageIndex", &BaseStage::stageIndex)
-        .Field("patients", &BaseStage::patients)
-        .Field("objects", &BaseStage::objects)
-        .Field("hand", &BaseStage::hand)
-        .Field("testStage", &BaseStage::testStage);
+        .Field<Transforms>("patients", &BaseStage::patients)
+        .Field<Transforms>("objects", &BaseStage::objects)
+        .Field<Engine::Ref<ObjectHand>>("hand", &BaseStage::hand)
+        .Field<int32_t>("testStage", &BaseStage::testStage);
 }

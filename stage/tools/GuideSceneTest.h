@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the tests of the gauges and guides: the stage fixture with the scene "Guides" of
-// testdata loaded, its sound keys in the table, and lookups by object path.
+// testdata loaded and its sound keys in the table.
 
 #include <gtest/gtest.h>
 
@@ -31,20 +31,6 @@ protected:
                   Row(ESoundType::Effect, "cold_temperature_guide", 0.3),
                   Row(ESoundType::Effect, "virus_touch_guide", 0.3)});
         ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("Guides"));
-    }
-
-    // Switched-off objects included.
-    static Engine::GameObject* Object(const std::string& path) {
-        Engine::GameObject* found = FindObject(path);
-        if (!found) ADD_FAILURE() << "no object " << path;
-        return found;
-    }
-    static Engine::Transform* At(const std::string& path) { return Object(path)->transform(); }
-    template <class T>
-    static T* Part(const std::string& path) {
-        T* part = Object(path)->GetComponent<T>();
-        EXPECT_NE(part, nullptr) << path;
-        return part;
     }
 };
 

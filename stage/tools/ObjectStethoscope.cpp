@@ -33,10 +33,7 @@ Transform* ObjectStethoscope::ChestPiece() const {
     return stethoscope && stethoscope->childCount() > CHEST_PIECE ? stethoscope->GetChild(CHEST_PIECE) : nullptr;
 }
 
-Transform* ObjectStethoscope::Points() const {
-    const int column = Common::patiIndex;
-    return column >= 0 && column < static_cast<int>(hitPoints.size()) ? hitPoints[column].Get() : nullptr;
-}
+Transform* ObjectStethoscope::Points() const { return ToolPattern::Entry(hitPoints, Common::patiIndex); }
 
 void ObjectStethoscope::Init(int32_t, Action<> callback) {
     first = true;

@@ -28,13 +28,7 @@ void KeepEyeRest(Engine::SkeletonAnimation* patient) {
     if (Engine::Bone* eye = Common::FindEye(patient)) Common::eyeLocalPos = Vector3(eye->x, eye->y, 0);
 }
 
-void BringIn(BaseLifeCycle& step, ObjectHand* hand, Transform* carried, Transform* guided, const std::string& guideKey,
-             Engine::GameObject* touch, bool isGroup) {
-    Engine::Ref<Transform> pulse(guided);
-    Engine::Ref<Engine::GameObject> touched(touch);
-    Action<> up(&step, [&step, pulse, guideKey, touched, isGroup] {
-        if (pulse) StartGuide(step, pulse.Get(), guideKey, touched.Get(), isGroup);
-    });
+void Raise(ObjectHand* hand, Transform* carried, Action<> up) {
     if (!hand) {
         up.Invoke();
         return;
@@ -42,17 +36,38 @@ void BringIn(BaseLifeCycle& step, ObjectHand* hand, Transform* carried, Transfor
     hand->HandUp(carried, std::move(up));
 }
 
-void StartGuide(BaseLifeCycle& step, Transform* guided, const std::string& guideKey, Engine::GameObject* touch,
-                bool isGroup) {
+void BringIn(BaseLifeCycle& step, ObjectHand* hand, Transform* carried, Transform* guided, const std::string& guideKey,
+             Engine::GameObject* touch, bool isGroup) {
+    BringIn(step, hand, carried, guided, guideKey, touch, isGroup, isGroup);
+}
+
+void BringIn(BaseLifeCycle& step, ObjectHand* hand, Transform* carried, Transform* guided, const std::string& guideKey,
+             Engine::GameObject* touch, bool onceGroup, bool loopGroup) {
     Engine::Ref<Transform> pulse(guided);
     Engine::Ref<Engine::GameObject> touched(touch);
-    Common::ObjectTouchGuideWaitScaleWaveOneTime(
-        guided, guideKey, isGroup, GUIDE_INTERVAL, {}, Action<>(&step, [&step, pulse, guideKey, touched, isGroup] {
-            if (pulse)
-                step.sequenceGuide = Common::ObjectTouchGuideWaitScaleWave(pulse.Get(), guideKey, GUIDE_INTERVAL,
-                                                                           isGroup, GUIDE_WAIT, -1);
-            Common::SetUserTouch(touched.Get(), true);
-        }));
+    Raise(hand, carried, Action<>(&step, [&step, pulse, guideKey, touched, onceGroup, loopGroup] {
+              if (pulse) StartGuide(step, pulse.Get(), guideKey, touched.Get(), onceGroup, loopGroup);
+          }));
+}
+
+void StartGuide(BaseLifeCycle& step, Transform* guided, const std::string& guideKey, Engine::GameObject* touch,
+                bool isGroup) {
+    StartGuide(step, guided, guideKey, touch, isGroup, isGroup);
+}
+
+void StartGuide(BaseLifeCycle& step, Transform* guided, const std::string& guideKey, Engine::GameObject* touch,
+                bool onceGroup, bool loopGroup, Action<> then) {
+    Engine::Ref<Transform> pulse(guided);
+    Engine::Ref<Engine::GameObject> touched(touch);
+    Common::ObjectTouchGuideWaitScaleWaveOneTime(guided, guideKey, onceGroup, GUIDE_INTERVAL, {},
+                                                 Action<>(&step, [&step, pulse, guideKey, touched, loopGroup, then] {
+                                                     if (pulse)
+                                                         step.sequenceGuide = Common::ObjectTouchGuideWaitScaleWave(
+                                                             pulse.Get(), guideKey, GUIDE_INTERVAL, loopGroup,
+                                                             GUIDE_WAIT, -1);
+                                                     Common::SetUserTouch(touched.Get(), true);
+                                                     then.Invoke();
+                                                 }));
 }
 
 void Take(BaseLifeCycle& step, Transform* tool, float heldScale, ObjectHand* hand, Transform* companion) {

@@ -45,6 +45,12 @@ constexpr const char* NARRATION = "narr_hospital_{0:D3}_{1}";
 // Line `line` of the doctor in play (line + Common::docIndex) for the current stage's name.
 std::string NarrationKey(int line);
 
+// Entry `index` of a per-patient (or per-step) list; none when the list is shorter.
+template <class T>
+T* Entry(const std::vector<Engine::Ref<T>>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[index].Get() : nullptr;
+}
+
 // Shows entry `index` of a per-patient list (targets, points), hides the others.
 template <class T>
 void ShowOnly(const std::vector<Engine::Ref<T>>& list, int index) {
@@ -55,14 +61,23 @@ void ShowOnly(const std::vector<Engine::Ref<T>>& list, int index) {
 // The patient's eye bone, its resting place kept in Common::eyeLocalPos.
 void KeepEyeRest(Engine::SkeletonAnimation* patient);
 
+// The hand raises `carried`, then `up` runs; without a hand `up` runs at once.
+void Raise(ObjectHand* hand, Engine::Transform* carried, Engine::Action<> up);
 // The hand raises `carried`; once it is up, the guide pulses `guided` once with `guideKey` (see
 // StartGuide).
 void BringIn(BaseLifeCycle& step, ObjectHand* hand, Engine::Transform* carried, Engine::Transform* guided,
              const std::string& guideKey, Engine::GameObject* touch, bool isGroup = false);
+// The same with the guide's single pulse and its loop each grouped or not on its own.
+void BringIn(BaseLifeCycle& step, ObjectHand* hand, Engine::Transform* carried, Engine::Transform* guided,
+             const std::string& guideKey, Engine::GameObject* touch, bool onceGroup, bool loopGroup);
 // One pulse with the guide key; then the looping guide goes to step.sequenceGuide and only then
 // can `touch` be pressed.
 void StartGuide(BaseLifeCycle& step, Engine::Transform* guided, const std::string& guideKey, Engine::GameObject* touch,
                 bool isGroup = false);
+// The same with the single pulse and the loop each grouped (every active part in turn) or not on
+// its own; `then` runs once `touch` can be pressed.
+void StartGuide(BaseLifeCycle& step, Engine::Transform* guided, const std::string& guideKey, Engine::GameObject* touch,
+                bool onceGroup, bool loopGroup, Engine::Action<> then = {});
 
 // A press. The first one rewinds and kills the guide (giving back the resting size a pulse may
 // have left) before the tool takes its held scale, and lowers the empty hand, `companion` going

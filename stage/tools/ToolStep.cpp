@@ -17,10 +17,7 @@ using Engine::GameObject;
 using Engine::Transform;
 using Tovix::Module::Sound::SoundManager;
 
-Engine::Collider2D* ToolStep::Target() const {
-    const int column = Common::patiIndex;
-    return column >= 0 && column < static_cast<int>(hitPoints.size()) ? hitPoints[column].Get() : nullptr;
-}
+Engine::Collider2D* ToolStep::Target() const { return ToolPattern::Entry(hitPoints, Common::patiIndex); }
 
 void ToolStep::Init(Engine::SkeletonAnimation* pati, Action<> done) {
     patient = pati;

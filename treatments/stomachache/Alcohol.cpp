@@ -91,11 +91,7 @@ void Alcohol::AppearPopup() {
     Action<> opened(this, [this] {
         if (Transform* swab = alcohol.Get()) {
             swab->gameObject()->SetActive(true);
-            if (hand) {
-                hand->HandUp(swab, Action<>(this, [this] { SetAlcohol(); }));
-            } else {
-                SetAlcohol();
-            }
+            ToolPattern::Raise(hand.Get(), swab, Action<>(this, [this] { SetAlcohol(); }));
         }
         StartEffSound();
         if (mark) mark->gameObject()->SetActive(false);
@@ -108,8 +104,10 @@ void Alcohol::AppearPopup() {
 }
 
 void Alcohol::SetAlcohol() {
+    Transform* guided = alcohol.Get();
+    if (!guided) return;
     Transform* swab = Swab();
-    StomachacheTool::GuideThenLoop(*this, alcohol.Get(), GUIDE_KEY, true, swab ? swab->gameObject() : nullptr);
+    ToolPattern::StartGuide(*this, guided, GUIDE_KEY, swab ? swab->gameObject() : nullptr, false, true);
 }
 
 void Alcohol::StartEffSound() { effSound = StartCoroutine(ToolPattern::RepeatCue(BUZZ_KEY)); }

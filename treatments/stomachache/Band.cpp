@@ -24,17 +24,8 @@ void Band::Init(Engine::SkeletonAnimation* pati, Action<> then) {
     first = true;
     Transform* tool = band.Get();
     if (!tool) return;
-    Engine::Ref<Transform> guided(tool);
-    Action<> up(this, [this, guided] {
-        if (!guided) return;
-        Transform* touch = guided->childCount() > 0 ? guided->GetChild(0) : nullptr;
-        StomachacheTool::GuideThenLoop(*this, guided.Get(), GUIDE_KEY, true, touch ? touch->gameObject() : nullptr);
-    });
-    if (!hand) {
-        up.Invoke();
-        return;
-    }
-    hand->HandUp(tool, std::move(up));
+    Transform* touch = tool->childCount() > 0 ? tool->GetChild(0) : nullptr;
+    ToolPattern::BringIn(*this, hand.Get(), tool, tool, GUIDE_KEY, touch ? touch->gameObject() : nullptr, false, true);
 }
 
 void Band::OnClick(Engine::GameObject* sender) {

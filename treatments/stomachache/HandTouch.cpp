@@ -27,9 +27,7 @@ void HandTouch::Init(Engine::SkeletonAnimation* pati, Action<> action) {
 }
 
 void HandTouch::SetGoal() {
-    const int column = Common::patiIndex;
-    Engine::Transform* spots =
-        column >= 0 && column < static_cast<int>(hitPoints.size()) ? hitPoints[column].Get() : nullptr;
+    Engine::Transform* spots = ToolPattern::Entry(hitPoints, Common::patiIndex);
     if (!spots || hitPointCount >= SPOTS) return;
     const int next = randIndex[hitPointCount];
     if (next < spots->childCount()) spots->GetChild(next)->gameObject()->SetActive(true);

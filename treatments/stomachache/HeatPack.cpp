@@ -30,9 +30,7 @@ using StomachacheTool::Animation;
 using StomachacheTool::PatientKey;
 using StomachacheTool::Play;
 
-Transform* HeatPack::Pivot() const {
-    return step >= 0 && step < static_cast<int32_t>(pivot.size()) ? pivot[step].Get() : nullptr;
-}
+Transform* HeatPack::Pivot() const { return ToolPattern::Entry(pivot, step); }
 
 void HeatPack::Init(Engine::SkeletonAnimation* pati, Action<> then) {
     Play(MUSIC_KEY);
@@ -58,11 +56,7 @@ void HeatPack::Init(Engine::SkeletonAnimation* pati, Action<> then) {
                 HeatPackInputAble(true);
             }));
     });
-    if (!hand) {
-        up.Invoke();
-        return;
-    }
-    hand->HandUp(carried, std::move(up));
+    ToolPattern::Raise(hand.Get(), carried, std::move(up));
 }
 
 void HeatPack::HeatPackInputAble(bool value) {

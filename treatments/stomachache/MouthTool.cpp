@@ -24,10 +24,7 @@ std::string MouthTool::GetAniString() {
     }
 }
 
-Engine::GameObject* MouthTool::Target() const {
-    const int column = Common::patiIndex;
-    return column >= 0 && column < static_cast<int>(hitPoints.size()) ? hitPoints[column].Get() : nullptr;
-}
+Engine::GameObject* MouthTool::Target() const { return ToolPattern::Entry(hitPoints, Common::patiIndex); }
 
 void MouthTool::Init(Engine::SkeletonAnimation* pati, Action<> then) {
     patient = pati;

@@ -4,7 +4,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "stage/common/Common.h"
 #include "stage/framework/StageManager.h"
-#include "treatments/stomachache/StomachacheHolder.h"
+#include "stage/tools/StepHolder.h"
 #include "treatments/stomachache/StomachacheTool.h"
 
 void StomachacheStage01::Init(int32_t, Engine::Action<>) {
@@ -16,7 +16,7 @@ void StomachacheStage01::Init(int32_t, Engine::Action<>) {
 }
 
 void StomachacheStage01::SetGame() {
-    patient = StomachacheSetUp::ShowChosen(backgrounds, patients, docIndex, patiIndex);
+    patient = StepHolder::ShowChosen(backgrounds, patients, docIndex, patiIndex);
     SetStep(0);
     InitStep();
 }

@@ -4,8 +4,6 @@
 #include "treatments/stomachache/Band.h"
 #include "treatments/stomachache/HandTouch.h"
 
-void StomachacheStage02::Init(int32_t, Engine::Action<>) { SetGame(testStage); }
-
 void StomachacheStage02::InitStep() {
     switch (step) {
         case Stethoscope:
@@ -19,7 +17,7 @@ void StomachacheStage02::InitStep() {
             if (auto* tool = StepAs<BaseLifeCycle>(step)) tool->Init(patient.Get(), Next());
             break;
         case ArmBand:
-            if (auto* band = StepAs<Band>(step)) band->Init(patient.Get(), Finish(NEXT_STAGE));
+            if (auto* band = StepAs<Band>(step)) band->Init(patient.Get(), FadeTo(NEXT_STAGE));
             break;
         default:
             break;

@@ -17,8 +17,6 @@ public:
     static constexpr int32_t NEXT_STAGE = 3;
     enum EStep : int32_t { Stethoscope = 0, Touch = 1, Swab = 2, Injection = 3, ArmBand = 4 };
 
-    // Both arguments are ignored: the stage moves on by itself.
-    void Init(int32_t index, Engine::Action<> callback) override;
     void InitStep() override;
 
     static void RegisterType(Engine::TypeRegistry& registry);

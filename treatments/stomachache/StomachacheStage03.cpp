@@ -17,7 +17,7 @@ void StomachacheStage03::InitStep() {
             if (auto* tool = StepAs<BaseLifeCycle>(step)) tool->Init(patient.Get(), Next());
             break;
         case Water:
-            if (auto* cup = StepAs<Cup>(step)) cup->Init(patient.Get(), Finish(NEXT_STAGE));
+            if (auto* cup = StepAs<Cup>(step)) cup->Init(patient.Get(), FadeTo(NEXT_STAGE));
             break;
         default:
             break;

@@ -11,7 +11,7 @@ void StomachacheStage05::Init(int32_t, Engine::Action<>) {
 
 void StomachacheStage05::InitStep() {
     if (step != 0) return;
-    if (auto* pack = StepAs<HeatPack>(step)) pack->Init(patient.Get(), Finish(NEXT_STAGE));
+    if (auto* pack = StepAs<HeatPack>(step)) pack->Init(patient.Get(), FadeTo(NEXT_STAGE));
 }
 
 void StomachacheStage05::RegisterType(Engine::TypeRegistry& registry) {

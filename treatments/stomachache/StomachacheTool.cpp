@@ -42,20 +42,4 @@ void StopGuide(Engine::Sequence& guide) {
     guide.Kill();
 }
 
-void GuideThenLoop(BaseLifeCycle& step, Engine::Transform* guided, const std::string& key, bool loopGroup,
-                   Engine::GameObject* touchable, Engine::Action<> then) {
-    if (!guided) return;
-    Engine::Ref<Engine::Transform> pulse(guided);
-    Engine::Ref<Engine::GameObject> touch(touchable);
-    Common::ObjectTouchGuideWaitScaleWaveOneTime(guided, key, false, ToolPattern::GUIDE_INTERVAL, {},
-                                                 Engine::Action<>(&step, [&step, pulse, key, loopGroup, touch, then] {
-                                                     if (pulse)
-                                                         step.sequenceGuide = Common::ObjectTouchGuideWaitScaleWave(
-                                                             pulse.Get(), key, ToolPattern::GUIDE_INTERVAL, loopGroup,
-                                                             ToolPattern::GUIDE_WAIT, -1);
-                                                     Common::SetUserTouch(touch.Get(), true);
-                                                     then.Invoke();
-                                                 }));
-}
-
 }  // namespace StomachacheTool

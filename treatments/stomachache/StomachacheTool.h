@@ -8,16 +8,12 @@
 #include "engine/tween/Tween.h"
 
 namespace Engine {
-class GameObject;
 class SkeletonAnimation;
 class SpriteRenderer;
-class Transform;
 }  // namespace Engine
 
-class BaseLifeCycle;
-
 // What the stomachache cure's steps share beyond the common tool moves: sounds by key, keys that
-// name the patient, effects by number, and the guide most of its tools run.
+// name the patient, effects by number, and the way its guides end.
 namespace StomachacheTool {
 
 // Where the patient's idle and reactions are found: "game02_stomachache/<name>".
@@ -34,11 +30,5 @@ Engine::Tween FadeAlpha(Engine::SpriteRenderer* sp, float alpha, float time);
 
 // Rewinds a guide to its start (the pulsed parts get their resting size back) and ends it.
 void StopGuide(Engine::Sequence& guide);
-
-// One pulse of `guided` alone with `key`; then the looping guide (a pulse after every 4 s wait,
-// each active part in turn with `loopGroup`) goes to step.sequenceGuide, `touchable` is switched
-// on and `then` runs.
-void GuideThenLoop(BaseLifeCycle& step, Engine::Transform* guided, const std::string& key, bool loopGroup,
-                   Engine::GameObject* touchable, Engine::Action<> then = {});
 
 }  // namespace StomachacheTool

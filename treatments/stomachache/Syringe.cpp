@@ -38,15 +38,8 @@ void Syringe::Init(Engine::SkeletonAnimation*, Action<> callback) {
     Transform* body = syringe.Get();
     if (stick) stick->callback = Action<>(this, [this] { PullOut(); });
     if (!body) return;
-    Engine::Ref<Transform> guided(body);
-    Action<> up(this, [this, guided] {
-        if (guided) StomachacheTool::GuideThenLoop(*this, guided.Get(), GUIDE_KEY, true, guided->gameObject());
-    });
-    if (!hand) {
-        up.Invoke();
-        return;
-    }
-    hand->HandUp(body->parent() ? body->parent() : body, std::move(up));
+    ToolPattern::BringIn(*this, hand.Get(), body->parent() ? body->parent() : body, body, GUIDE_KEY, body->gameObject(),
+                         false, true);
 }
 
 void Syringe::SetSyringeTouchAble(bool value) {

@@ -27,10 +27,7 @@ namespace {
 Transform* Part(Transform* tool, int i) { return tool && tool->childCount() > i ? tool->GetChild(i) : nullptr; }
 }  // namespace
 
-Engine::Collider2D* Thermometer::Target() const {
-    const int column = Common::patiIndex;
-    return column >= 0 && column < static_cast<int>(hitPoints.size()) ? hitPoints[column].Get() : nullptr;
-}
+Engine::Collider2D* Thermometer::Target() const { return ToolPattern::Entry(hitPoints, Common::patiIndex); }
 
 void Thermometer::ShowTarget(bool shown) const {
     if (Engine::Collider2D* target = Target()) target->gameObject()->SetActive(shown);

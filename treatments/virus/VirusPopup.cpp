@@ -34,8 +34,7 @@ Transform* Point(Transform* holder, int i) {
 
 template <class T>
 T* VirusPopup::Current(const std::vector<Engine::Ref<T>>& list) const {
-    const int column = Common::patiIndex;
-    return column >= 0 && column < static_cast<int>(list.size()) ? list[column].Get() : nullptr;
+    return ToolPattern::Entry(list, Common::patiIndex);
 }
 
 void VirusPopup::Init(int32_t, Action<> done) {

@@ -53,18 +53,6 @@ void VirusSceneTest::Begin(int stage, int step, int doc, int pati, const std::ve
     StepFrames(1);
 }
 
-Engine::GameObject* VirusSceneTest::Object(const std::string& path) {
-    const size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (Engine::GameObject* root : Engine::SceneManager::GetActiveScene()->GetRootGameObjects()) {
-        if (root->name() != first) continue;
-        if (slash == std::string::npos) return root;
-        if (Engine::Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-    }
-    ADD_FAILURE() << "no object " << path;
-    return nullptr;
-}
-
 void VirusSceneTest::Press(const Engine::Vector3& at) {
     HeadlessInput::PressWorld(at);
     StepFrames(HeadlessInput::queuedFrames());

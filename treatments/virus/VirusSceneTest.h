@@ -33,15 +33,6 @@ protected:
     // `pati`, with `carried` left by earlier stages; the stage is entered in the first frame.
     void Begin(int stage, int step = 0, int doc = 0, int pati = 0, const std::vector<int32_t>& carried = {});
 
-    // By path from a top object, switched-off objects included.
-    static Engine::GameObject* Object(const std::string& path);
-    static Engine::Transform* At(const std::string& path) { return Object(path)->transform(); }
-    template <class T>
-    static T* Part(const std::string& path) {
-        T* part = Object(path)->GetComponent<T>();
-        EXPECT_NE(part, nullptr) << path;
-        return part;
-    }
     static Engine::Vector3 Where(const std::string& path) { return At(path)->position(); }
 
     // One pointer state per frame, played out at once.

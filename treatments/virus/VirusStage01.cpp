@@ -7,10 +7,10 @@
 
 void VirusStage01::InitStep() {
     if (step == 0) {
-        if (Engine::GameObject* object = BeginStep(0))
+        if (Engine::GameObject* object = StepObject(0))
             if (auto* tool = object->GetComponent<Thermometer>()) tool->Init(patient.Get(), Next());
     } else if (step == 1) {
-        if (Engine::GameObject* object = BeginStep(1))
+        if (Engine::GameObject* object = StepObject(1))
             if (auto* popup = object->GetComponent<VirusPopup>()) popup->Init(0, FadeTo(NEXT_STAGE));
     }
 }

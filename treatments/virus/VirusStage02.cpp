@@ -5,7 +5,7 @@
 
 void VirusStage02::InitStep() {
     if (step != 0 && step != 1) return;
-    Engine::GameObject* object = BeginStep(step);
+    Engine::GameObject* object = StepObject(step);
     auto* lifeCycle = object ? object->GetComponent<BaseLifeCycle>() : nullptr;
     if (lifeCycle) lifeCycle->Init(0, step == 0 ? Next() : FadeTo(NEXT_STAGE));
 }
