@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "devtools/DevtoolsTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/Content.h"
@@ -16,6 +17,8 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UIModule.h"
+#include "hub/intro/IntroTypes.h"
+#include "hub/side_games/SideGamesTypes.h"
 #include "hub/lobby/LobbyTypes.h"
 #include "hub/sticker_book/StickerBookTypes.h"
 #include "modules/core/ButtonTypes.h"
@@ -80,6 +83,8 @@ void RegisterAllTypes() {
     RegisterColdGaugesTypes(registry);
     RegisterStageToolsTypes(registry);
     RegisterStageScratchTypes(registry);
+    RegisterIntroTypes(registry);
+    RegisterSideGamesTypes(registry);
     RegisterDevtoolsTypes(registry);
     Module::StickerBook::Scripts::RegisterStickerBookTypes(registry);
     RegisterStageOpeningTypes(registry);

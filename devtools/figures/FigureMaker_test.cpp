@@ -189,6 +189,59 @@ TEST_F(FigureMakerTest, FaultsInADescriptionAreNamedAndNothingIsMade) {
     }
 }
 
+// A scene that is no cure (the intro): a table of scenes.json beside the cure scenes' gives each
+// doctor a file named after it, and scenes/<scene>.json adds slots and skins as a cure's does.
+TEST_F(FigureMakerTest, ASceneOfItsOwnGivesEachDoctorItsFileWithItsDescriptionsSkins) {
+    fs::create_directories(_dir / "Figures" / "Source" / "scenes");
+    auto writeScene = [&](const std::string& scene, const std::string& text) {
+        std::ofstream(_dir / "Figures" / "Source" / "scenes" / (scene + ".json"), std::ios::binary) << text;
+    };
+    writeScene("intro", R"({"looks": {"cap": {"glyph": "🧢", "size": [64, 64]}},
+        "doctors": {"all": {"slots": [{"name": "cap", "bone": "head", "after": "head"}],
+                            "skins": {"capped": {"cap": {"cap": {"look": "cap", "y": 0.9, "width": 0.5, "height": 0.3}}}}}}})");
+    FigureSet set = Make();
+    for (const std::string& e : set.errors) ADD_FAILURE() << e;
+    const auto files = ByPath(set);
+    for (const char* doctor : {"pemo", "rask"}) {
+        SCOPED_TRACE(doctor);
+        const std::string path = std::string("Figures/") + doctor + "/" + doctor + "_intro.json";
+        ASSERT_TRUE(files.contains(path));
+        const Engine::SkeletonLoadResult read = Engine::SkeletonJson::ReadText(files.at(path), path);
+        ASSERT_TRUE(read) << read.error;
+        for (const char* animation :
+             {"clothing/walk_r", "clothing/idle", "clothing/joy", "ending/run_r", "ending/pose"})
+            EXPECT_NE(read.data->FindAnimation(animation), nullptr) << animation;
+        EXPECT_NE(read.data->FindSkin("capped"), nullptr);
+        EXPECT_EQ(read.data->FindSlotIndex("cap"), read.data->FindSlotIndex("head") + 1);
+    }
+    EXPECT_TRUE(files.contains("Figures/Looks/intro/cap.sprite.json"));
+    EXPECT_FALSE(files.contains("Figures/rou/rou_intro.json")) << "the intro has no patients";
+
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"a scene scenes.json lacks", "garden", R"({})", "scenes.json has no scene of its own called garden"},
+        {"a cure scene's table", "lobby", R"({})", "scenes.json has no scene of its own called lobby"},
+        {"no such figure", "intro", R"({"doctors": {"mira": {}}})", "mira is no doctor or patient of the game"},
+        {"an animation the scene lacks", "intro",
+         R"({"doctors": {"all": {"animations": {"clothing/dance": {"duration": 1}}}}})", "has no animation prefix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(_dir / "Figures" / "Source" / "scenes"))
+            fs::remove(entry.path());
+        writeScene(c.scene, c.text);
+        set = Make();
+        EXPECT_TRUE(set.files.empty());
+        bool said = false;
+        for (const std::string& e : set.errors) said = said || e.find(c.said) != std::string::npos;
+        EXPECT_TRUE(said) << (set.errors.empty() ? "no fault at all" : set.errors.front());
+    }
+}
+
 TEST_F(FigureMakerTest, TheCheckNamesWhatDiffersAndTheWriteLeavesTheTreeAsMade) {
     const FigureSet set = Make();
     ASSERT_TRUE(set.errors.empty()) << set.errors.front();

@@ -96,6 +96,10 @@ public:
         for (const Figure& patient : _sources.patients)
             Skeleton(patient, "lobby", Object(Object(_sources.scenes, "lobby"), "patient"),
                      _sources.patientAilments[patient.name], nullptr);
+        if (_sources.scenes.is_object())
+            for (const auto& [scene, table] : _sources.scenes.items())
+                if (!std::count(std::begin(CURE_SCENE_KINDS), std::end(CURE_SCENE_KINDS), scene))
+                    MakeScene(scene, table);
         for (const auto& [region, look] : _looks) Add(region + LOOK_EXTENSION, look.dump() + "\n");
         Add(SAMPLE_SCENE, SampleScene());
         for (MadeFile& table : MakeOpeningSounds(_sources)) Add(table.path, table.text);
@@ -149,6 +153,42 @@ private:
             auto extra = additions("doctors", doctor);
             if (extra) Skeleton(doctor, cure.name, Object(Object(_sources.scenes, kind), "doctor"), {}, &*extra);
         }
+    }
+
+    // A scene that is no cure: every doctor (every patient) gets a file of its own when the scene's
+    // table has animations for doctors (patients), with what its description adds on top.
+    void MakeScene(const std::string& scene, const Json& table) {
+        const auto it = _sources.sceneFiles.find(scene);
+        const Json* description = it != _sources.sceneFiles.end() ? &it->second : nullptr;
+        const std::string where = std::string(SOURCE_DIR) + "/scenes/" + scene + ".json: ";
+        if (description != nullptr)
+            for (const auto& [key, value] : description->items())
+                if (key != "looks" && key != "patients" && key != "doctors")
+                    _errors.push_back(where + "unknown member \"" + key + "\" (looks, patients, doctors)");
+        const Json none = Json::object();
+        const Json& looks = description != nullptr ? Object(*description, "looks") : none;
+        auto additions = [&](const char* group, const Figure& figure) -> std::optional<CureAdditions> {
+            if (description == nullptr || !description->contains(group)) return std::nullopt;
+            const Json& byName = (*description)[group];
+            const Json merged = Merge(Object(byName, "all"), Object(byName, figure.name));
+            const std::map<std::string, std::string> tokens = {{"{figure}", figure.name}, {"{cure}", scene}};
+            return CureAdditions{&looks, "", Substitute(merged, tokens)};
+        };
+        if (description != nullptr)
+            for (const char* group : {"doctors", "patients"})
+                for (const auto& [name, section] : Object(*description, group).items())
+                    if (name != "all" && _sources.FindFigure(name) == nullptr)
+                        _errors.push_back(where + name + " is no doctor or patient of the game");
+        if (table.contains("doctor"))
+            for (const Figure& doctor : _sources.doctors) {
+                auto extra = additions("doctors", doctor);
+                Skeleton(doctor, scene, Object(table, "doctor"), {}, extra ? &*extra : nullptr);
+            }
+        if (table.contains("patient"))
+            for (const Figure& patient : _sources.patients) {
+                auto extra = additions("patients", patient);
+                Skeleton(patient, scene, Object(table, "patient"), {}, extra ? &*extra : nullptr);
+            }
     }
 
     void Skeleton(const Figure& figure, const std::string& scene, const Json& animations,

@@ -161,22 +161,36 @@ Sources ReadSources(const std::string& assetsDir, const GameData& tables, std::v
         if (s.FindFigure(name) == nullptr && person.is_object())
             errors.push_back(src + "/people.json: " + name + " is no doctor or patient of the game");
 
-    const fs::path cureDir = fs::path(assetsDir) / src / "cures";
-    if (fs::is_directory(cureDir)) {
+    // Each description of a folder, read when `wanted` (a fault otherwise) allows its name.
+    auto descriptions = [&](const std::string& folder, auto wanted, std::map<std::string, Json>& into) {
+        const fs::path dir = fs::path(assetsDir) / src / folder;
+        if (!fs::is_directory(dir)) return;
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(cureDir))
+        for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
-            const std::string cure = file.stem().string();
-            const std::string rel = src + "/cures/" + file.filename().string();
-            if (s.FindCure(cure) == nullptr) {
-                errors.push_back(rel + ": no cure is called " + cure);
+            const std::string name = file.stem().string();
+            const std::string rel = src + "/" + folder + "/" + file.filename().string();
+            if (const std::string fault = wanted(name); !fault.empty()) {
+                errors.push_back(rel + ": " + fault);
                 continue;
             }
-            if (auto j = ReadJsonFile(assetsDir, rel, errors)) s.cureFiles[cure] = std::move(*j);
+            if (auto j = ReadJsonFile(assetsDir, rel, errors)) into[name] = std::move(*j);
         }
-    }
+    };
+    descriptions(
+        "cures", [&](const std::string& cure) { return s.FindCure(cure) ? "" : "no cure is called " + cure; },
+        s.cureFiles);
+    descriptions(
+        "scenes",
+        [&](const std::string& scene) -> std::string {
+            const bool cureKind = std::count(std::begin(CURE_SCENE_KINDS), std::end(CURE_SCENE_KINDS), scene) > 0;
+            if (cureKind || !s.scenes.is_object() || !s.scenes.contains(scene))
+                return "scenes.json has no scene of its own called " + scene;
+            return "";
+        },
+        s.sceneFiles);
     return s;
 }
 

@@ -16,6 +16,9 @@ using Json = nlohmann::ordered_json;
 inline constexpr const char* SOURCE_DIR = "Figures/Source";
 inline constexpr const char* FIGURES_DIR = "Figures";
 inline constexpr const char* LOOKS_DIR = "Figures/Looks";
+// The tables of scenes.json that the cure scenes and the lobby take; any other table is a scene of
+// its own (the intro), whose figures get a file named after it.
+inline constexpr const char* CURE_SCENE_KINDS[] = {"hospital", "emergency", "lobby"};
 // The owner of the looks every figure shares.
 inline constexpr const char* SHARED_LOOKS = "common";
 
@@ -51,6 +54,9 @@ struct Sources {
     std::map<std::string, std::vector<std::string>> patientAilments;
     // A cure's own description (cures/<name>.json), where there is one.
     std::map<std::string, Json> cureFiles;
+    // The description of a scene that is no cure (scenes/<name>.json, the intro's dressing), in the
+    // form of a cure's; its name is a table of scenes.json beside the three of the cure scenes.
+    std::map<std::string, Json> sceneFiles;
 
     const Figure* FindFigure(const std::string& name) const;
     const Cure* FindCure(const std::string& name) const;

@@ -12,4 +12,6 @@ hospital_test(shell_scenes_home_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/ScenesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/HomeScene_test.cpp
-    LIBS shell_scenes_home shell_service_testing engine_content engine_headless)
+    LIBS shell_scenes_home shell_service_testing engine_content engine_headless
+        # the home scene carries the hub's sound component
+        hub_intro)

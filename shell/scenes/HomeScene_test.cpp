@@ -33,9 +33,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIModule.h"
+#include "hub/intro/IntroTypes.h"
 #include "modules/core/CustomUIButton.h"
 #include "modules/localize/LocalizeResourceManager.h"
 #include "modules/localize/LocalizeTypes.h"
+#include "modules/sound/SoundTypes.h"
 #include "shell/more_app/MoreAppPage.h"
 #include "shell/more_app/MoreAppTypes.h"
 #include "shell/more_app/SideAds.h"
@@ -77,6 +79,11 @@ protected:
         MoreApp::RegisterMoreAppTypes(registry);
         Localize::RegisterLocalizeTypes(registry);
         RegisterHomeSceneTypes(registry);
+        // The home's sound; the intro its play button leads to is a scene of the hub's, stood in
+        // for here.
+        Tovix::Module::Sound::RegisterSoundTypes(registry);
+        RegisterIntroTypes(registry);
+        Engine::SceneManager::RegisterScene("04.Intro", [] { Engine::GameObject::Create("IntroStandIn"); });
         Engine::Time::SetVirtualWallClock(T0);
         auto* texts = Localize::LocalizeResourceManager::Instance();
         ASSERT_TRUE(texts->LoadStreamingAssetDefault());
@@ -172,17 +179,14 @@ TEST_F(HomeSceneTest, FirstFrameShowsItsPicturesSkeletonAndPulsingPlayButton) {
         EXPECT_NE(error.find("<color=red>Error :</color>"), std::string::npos) << "only the absent service: " << error;
 }
 
-TEST_F(HomeSceneTest, HomeAndIntroScenesReadWithoutFaults) {
+// The intro the play button leads to is the hub's, checked with the hub's types by its own tests.
+TEST_F(HomeSceneTest, HomeSceneReadsWithoutFaults) {
     const Engine::AssetCheckReport report = Engine::CheckAssets(HOSPITAL_ASSETS_DIR);
     std::string faults;
     for (const std::string& fault : report.faults)
-        if (fault.find("Home") != std::string::npos || fault.find("Intro") != std::string::npos ||
-            fault.find("CommonScene") != std::string::npos)
+        if (fault.find("Home") != std::string::npos || fault.find("CommonScene") != std::string::npos)
             faults += fault + "\n";
     EXPECT_TRUE(faults.empty()) << faults;
-    ASSERT_TRUE(Engine::SceneManager::LoadSceneNow("04.Intro"));
-    EXPECT_EQ(Engine::GameObject::Find("Canvas/Notice")->GetComponent<Engine::Text>()->text,
-              "The intro is not built yet.");
 }
 
 TEST_F(HomeSceneTest, ChainShowsNoticeEventsPromotionThenRatingEachAfterTheOneBeforeCloses) {
