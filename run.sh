@@ -3,7 +3,8 @@
 # stand-in on a free loopback port and plays the game against it: in a window where a display
 # exists; otherwise a road played headless, whose scenes loaded and popups shown are printed:
 #   - the first-run road (fresh settings), scripted by assets/road/first_run.input, and then from
-#     the lobby a cure to its end, scripted by assets/road/lobby.input, with the experience earned;
+#     the lobby a cure and then the side game it offers to their ends, scripted by
+#     assets/road/lobby.input, with the experience earned;
 #   - with --settings naming a store that exists, a later run on it, without touches;
 #   - with --scene, that scene, without touches.
 # A --screenshot run draws one frame offscreen, on a fresh device unless told otherwise.
@@ -97,7 +98,7 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! has --window "$@"; then
             echo "$road"
             # Each script's road as it is played, and what the device earned.
             "$build/app/hospital_roads" --road first_run "$from_lobby" --service "http://127.0.0.1:$port" \
-                --settings "$(value_of --settings "${game[@]}")" --device-store "$(value_of --device-store "${game[@]}")" \
+                --settings "$(value_of --settings "${game[@]}" "$@")" --device-store "$(value_of --device-store "${game[@]}" "$@")" \
                 -- "${game[@]:1}" "$@"
             exit
         fi

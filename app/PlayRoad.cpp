@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "engine/storage/SettingsDatabase.h"
+#include "hub/lobby/LobbyBoard.h"
+#include "hub/sticker_book/StickerDataManager.h"
+#include "stage/framework/GameData.h"
 
 namespace App {
 
@@ -33,6 +36,56 @@ std::vector<std::string> Words(const std::string& text) {
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool IsCount(const std::string& word) {
+    return !word.empty() && word.size() < 9 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsExpectation(const std::string& what, const std::string& value) {
+    if (what == "experience" || what == "allExp" || what == "medals") return IsCount(value);
+    if (what != "gauge") return false;
+    const size_t slash = value.find('/');
+    return value == "full" ||
+           (slash != std::string::npos && IsCount(value.substr(0, slash)) && IsCount(value.substr(slash + 1)));
+}
+
+Engine::PrefMap StoredValues(const std::string& settings) {
+    // Opening a store makes one; a device that never ran holds nothing.
+    Engine::PrefMap values;
+    std::error_code ec;
+    if (std::filesystem::exists(settings, ec)) auto store = Engine::SettingsDatabase::Open(settings, values);
+    return values;
+}
+
+int StoredInt(const Engine::PrefMap& values, const char* key) {
+    if (auto it = values.find(key); it != values.end())
+        if (const int* value = std::get_if<int>(&it->second)) return *value;
+    return 0;
+}
+
+// The stickers placed on the lobby's board: each placement is marked by its x key.
+int BoardMedals(const Engine::PrefMap& values) {
+    using Tovix::Module::StickerBook::Scripts::StickerDataManager;
+    const std::string format = StickerDataManager::STICKER_ATTACH_INFO_POSITION_X_FORAMT;
+    std::string head = format.substr(0, format.find("{1}"));
+    head.replace(head.find("{0}"), 3, std::to_string(LobbyBoard::LOBBY_MAP));
+    const std::string tail = format.substr(format.find("{1}") + 3);
+    int medals = 0;
+    for (const auto& [key, value] : values)
+        if (key.size() > head.size() + tail.size() && StartsWith(key, head) && key.ends_with(tail)) ++medals;
+    return medals;
+}
+
+// The gauge fills stretch after stretch of the game's table, as the lobby draws it.
+std::string GaugeOf(int allExp) {
+    int rest = allExp;
+    for (const int32_t stretch : GameData().exp) {
+        if (rest < stretch) return std::to_string(rest) + "/" + std::to_string(stretch);
+        rest -= stretch;
+    }
+    return "full";
+}
 
 }  // namespace
 
@@ -65,8 +118,14 @@ std::optional<RoadScript> ReadRoadScript(const std::string& path, std::string& e
                 error = where + "\"#! seconds\" needs a number of seconds above 0";
                 return std::nullopt;
             }
+        } else if (what == "expect" && words.size() == 3 && IsExpectation(words[1], words[2])) {
+            script.expects.push_back({words[1], words[2]});
+        } else if (what == "expect") {
+            error =
+                where + "expected \"#! expect experience|allExp|medals N\" or \"#! expect gauge N/M\" (or \"full\")";
+            return std::nullopt;
         } else {
-            error = where + "expected \"#! scene NAME\", \"#! options ...\" or \"#! seconds N\"";
+            error = where + "expected \"#! scene NAME\", \"#! options ...\", \"#! seconds N\" or \"#! expect ...\"";
             return std::nullopt;
         }
     }
@@ -91,6 +150,7 @@ std::vector<RoadScript> RoadScriptsIn(const std::string& folder, std::string& er
 
 std::string RoadResult::Verdict() const {
     if (passed()) return "passed";
+    if (status == 0 && ended) return "FAILED: " + differed;
     if (!failure.empty()) return "FAILED: " + (StartsWith(failure, "input script ") ? failure.substr(13) : failure);
     if (status != 0) return "FAILED: exit status " + std::to_string(status);
     return "FAILED: the script did not reach its end";
@@ -148,7 +208,9 @@ RoadResult PlayRoad(const RoadScript& script, const RoadDevice& device) {
     char buffer[4096];
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
     const int status = pclose(pipe);
-    return ReadRoadResult(printed, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    RoadResult result = ReadRoadResult(printed, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    if (result.status == 0 && result.ended) result.differed = CheckExpectations(script, device.settings);
+    return result;
 }
 
 int PlayRoadAloud(const RoadScript& script, const RoadDevice& device) {
@@ -171,16 +233,28 @@ std::string RoadTableRow(const RoadScript& script, const RoadResult& result) {
 }
 
 int HeldExperience(const std::string& settings) {
-    // Opening a store makes one; a device that never ran holds nothing.
-    std::error_code ec;
-    if (!std::filesystem::exists(settings, ec)) return 0;
-    Engine::PrefMap values;
-    auto store = Engine::SettingsDatabase::Open(settings, values);
-    int held = 0;
-    for (const char* key : {"allExp", "resultExp"})
-        if (auto it = values.find(key); it != values.end())
-            if (const int* value = std::get_if<int>(&it->second)) held += *value;
-    return held;
+    const Engine::PrefMap values = StoredValues(settings);
+    return StoredInt(values, "allExp") + StoredInt(values, GameData::RESULT_EXP_KEY);
+}
+
+std::string DeviceShows(const std::string& settings, const std::string& what) {
+    const Engine::PrefMap values = StoredValues(settings);
+    if (what == "experience") return std::to_string(HeldExperience(settings));
+    if (what == "allExp") return std::to_string(StoredInt(values, "allExp"));
+    if (what == "gauge") return GaugeOf(StoredInt(values, "allExp"));
+    if (what == "medals") return std::to_string(BoardMedals(values));
+    return "";
+}
+
+std::string CheckExpectations(const RoadScript& script, const std::string& settings) {
+    std::string differed;
+    for (const RoadExpectation& e : script.expects) {
+        const std::string shown = DeviceShows(settings, e.what);
+        if (shown == e.value) continue;
+        differed += (differed.empty() ? "" : "; ") + std::string("the device holds ") + e.what + " " + shown +
+                    ", the script expected " + e.value;
+    }
+    return differed;
 }
 
 }  // namespace App

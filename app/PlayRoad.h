@@ -13,12 +13,21 @@ namespace App {
 //   #! scene NAME      the scene the run starts at (none: the game's own first scene)
 //   #! options ...     more of the game's options (--debug-build, ...)
 //   #! seconds N       the longest the run may take, in virtual seconds (300 unless told)
+//   #! expect WHAT V   what the device must hold once the script has ended (see RoadExpectation)
+struct RoadExpectation {
+    // "experience" (counted and not yet counted), "allExp" (what the lobby counted), "gauge" (its
+    // fill in the current stretch, "5/8", or "full") or "medals" (on the lobby's board).
+    std::string what;
+    std::string value;
+};
+
 struct RoadScript {
     std::string name;  // the file's name without ".input"
     std::string path;
     std::string scene;
     std::vector<std::string> options;
     double seconds = 300;
+    std::vector<RoadExpectation> expects;
 };
 
 // False with `error` when the file cannot be read or a "#!" line is bad.
@@ -48,12 +57,13 @@ struct RoadResult {
     std::vector<std::string> scenes;  // the scenes loaded, in order
     // What a person reads of the run: the road, the run's summary and the program's complaints.
     std::vector<std::string> shown;
-    double seconds = 0;   // the virtual time the run took
-    bool ended = false;   // the script reached its "end"
-    std::string failure;  // the program's complaint ("input script line 7: ...")
-    int experience = 0;   // what the device held afterwards (HeldExperience), when asked
+    double seconds = 0;    // the virtual time the run took
+    bool ended = false;    // the script reached its "end"
+    std::string failure;   // the program's complaint ("input script line 7: ...")
+    int experience = 0;    // what the device held afterwards (HeldExperience), when asked
+    std::string differed;  // what the device held other than the script expected
 
-    bool passed() const { return status == 0 && ended; }
+    bool passed() const { return status == 0 && ended && differed.empty(); }
     // "passed", or why not.
     std::string Verdict() const;
 };
@@ -72,5 +82,10 @@ std::string RoadTableRow(const RoadScript& script, const RoadResult& result);
 // The experience a device holds: what the lobby counted ("allExp") and what a cure paid it that
 // it has not counted yet ("resultExp").
 int HeldExperience(const std::string& settings);
+
+// What the lobby shows of a device, as the script's expectations name it ("gauge" -> "5/8").
+std::string DeviceShows(const std::string& settings, const std::string& what);
+// Empty when the device holds what the script expects; else each difference, named.
+std::string CheckExpectations(const RoadScript& script, const std::string& settings);
 
 }  // namespace App

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/SettingsDatabase.h"
+
 namespace App {
 namespace {
 
@@ -46,6 +48,7 @@ TEST_F(PlayRoadTest, StartLinesSayHowTheGameStartsForTheScript) {
     EXPECT_EQ(script->scene, "101.Cold");
     EXPECT_EQ(script->options, (std::vector<std::string>{"--debug-build", "--seconds-per-frame", "1"}));
     EXPECT_EQ(script->seconds, 90.5);
+    EXPECT_TRUE(script->expects.empty());
 
     const auto plain = ReadRoadScript(Write("first_run.input", "4.5 tap 360 290\n"), error);
     ASSERT_TRUE(plain);
@@ -60,7 +63,11 @@ TEST_F(PlayRoadTest, ABadStartLineOrAMissingFileIsRefusedWithWhere) {
         const char* error;
     } cases[] = {
         {"UnknownDirective", "1 tap 5 5\n#! speed 2\n",
-         "line 2: expected \"#! scene NAME\", \"#! options ...\" or \"#! seconds N\""},
+         "line 2: expected \"#! scene NAME\", \"#! options ...\", \"#! seconds N\" or \"#! expect ...\""},
+        {"ExpectUnknown", "#! expect stars 3\n", "line 1: expected \"#! expect experience|allExp|medals N\""},
+        {"ExpectNoValue", "#! expect medals\n", "line 1: expected \"#! expect experience|allExp|medals N\""},
+        {"ExpectNegative", "#! expect allExp -5\n", "line 1: expected \"#! expect experience|allExp|medals N\""},
+        {"ExpectGaugeNoStretch", "#! expect gauge 5\n", "line 1: expected \"#! expect experience|allExp|medals N\""},
         {"SceneWithoutName", "#! scene\n", "line 1: expected \"#! scene NAME\""},
         {"SecondsNotANumber", "#! seconds soon\n", "line 1: \"#! seconds\" needs a number of seconds above 0"},
         {"SecondsZero", "#! seconds 0\n", "line 1: \"#! seconds\" needs a number of seconds above 0"},
@@ -74,6 +81,65 @@ TEST_F(PlayRoadTest, ABadStartLineOrAMissingFileIsRefusedWithWhere) {
         EXPECT_FALSE(ReadRoadScript(path, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// What the lobby shows, read from the device's stored settings: the experience it counted and
+// what a cure paid it since, the gauge's fill in its current stretch and the medals on its board.
+TEST_F(PlayRoadTest, ExpectationsAreCheckedAgainstWhatTheDeviceHolds) {
+    std::string error;
+    const auto script = ReadRoadScript(Write("lobby.input",
+                                             "#! scene 05.Lobby\n#! expect experience 22\n#! expect allExp 18\n"
+                                             "#! expect gauge 2/8\n#! expect medals 3\n"),
+                                       error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->expects.size(), 4u);
+    EXPECT_EQ(script->expects[2].what, "gauge");
+    EXPECT_EQ(script->expects[2].value, "2/8");
+
+    using Changes = std::map<std::string, std::optional<Engine::PrefValue>, std::less<>>;
+    struct Case {
+        const char* name;
+        Changes stored;
+        const char* differed;
+    } cases[] = {
+        {"AsExpected",
+         {{"allExp", 18},
+          {"resultExp", 4},
+          {"sticker_attach_info_0_0_positionX", 1.0f},
+          {"sticker_attach_info_0_1_positionX", 2.0f},
+          {"sticker_attach_info_0_2_positionX", 3.0f},
+          {"sticker_attach_info_0_2_positionY", 3.0f},
+          {"sticker_attach_info_1_5_positionX", 3.0f},
+          {"own_sticker_infos_key_7", 1}},
+         ""},
+        {"NothingCountedYet",
+         {{"resultExp", 22}, {"sticker_attach_info_0_0_positionX", 1.0f}},
+         "the device holds allExp 0, the script expected 18; the device holds gauge 0/8, the script expected 2/8; "
+         "the device holds medals 1, the script expected 3"},
+        {"NextStretch",
+         {{"allExp", 34},
+          {"sticker_attach_info_0_0_positionX", 1.0f},
+          {"sticker_attach_info_0_1_positionX", 1.0f},
+          {"sticker_attach_info_0_2_positionX", 1.0f}},
+         "the device holds experience 34, the script expected 22; the device holds allExp 34, the script expected "
+         "18; the device holds gauge 1/9, the script expected 2/8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string settings = (dir / (std::string(c.name) + ".db")).string();
+        Engine::PrefMap values;
+        auto store = Engine::SettingsDatabase::Open(settings, values);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Commit(false, c.stored, error)) << error;
+        store.reset();
+        EXPECT_EQ(CheckExpectations(*script, settings), c.differed);
+    }
+    EXPECT_EQ(DeviceShows((dir / "none.db").string(), "medals"), "0") << "a device that never ran";
+    Engine::PrefMap values;
+    auto full = Engine::SettingsDatabase::Open((dir / "full.db").string(), values);
+    ASSERT_TRUE(full->Commit(false, Changes{{"allExp", 150}}, error)) << error;
+    full.reset();
+    EXPECT_EQ(DeviceShows((dir / "full.db").string(), "gauge"), "full");
 }
 
 TEST_F(PlayRoadTest, TheFolderIsPlayedInTheOrderOfItsNamesAndOneBadScriptRefusesIt) {
@@ -130,6 +196,28 @@ TEST_F(PlayRoadTest, ARunEndsAtItsScriptsEndOrAtTheWaitItWasStuckOn) {
             EXPECT_DOUBLE_EQ(result.seconds, 0.53) << "ended in the frame of its end line";
         }
     }
+}
+
+// A script that reaches its end on a device holding other than it expects has failed, and says what
+// differed.
+TEST_F(PlayRoadTest, ARunThatEndsWithTheDeviceHoldingOtherThanExpectedFails) {
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    std::string error;
+    const auto script = ReadRoadScript(
+        Write("wrong.input",
+              "#! scene StageSample\n#! expect medals 1\n#! expect allExp 0\nwait stage Stage01\n+0.5 end\n"),
+        error);
+    ASSERT_TRUE(script) << error;
+    RoadDevice device;
+    device.hospital = HOSPITAL_PROGRAM;
+    device.settings = (dir / "wrong.db").string();
+    device.packs = (dir / "packs").string();
+    const RoadResult result = PlayRoad(*script, device);
+    EXPECT_TRUE(result.ended) << result.out;
+    EXPECT_FALSE(result.passed());
+    EXPECT_EQ(result.Verdict(), "FAILED: the device holds medals 0, the script expected 1");
+    EXPECT_NE(RoadTableRow(*script, result).find("FAILED"), std::string::npos);
+    EXPECT_NE(RoadTableRow(*script, result).find("\n                  the device holds medals 0"), std::string::npos);
 }
 
 TEST(PlayRoadResult, ARunIsPlayedOnlyWhenItsScriptReachedItsEndAndTheProgramSaidNoMore) {
