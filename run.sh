@@ -2,10 +2,13 @@
 # Installs what is missing, builds the game and the stand-in of the maker's service, starts the
 # stand-in on a free loopback port and plays the game against it: in a window where a display
 # exists; otherwise a road played headless, whose scenes loaded and popups shown are printed:
-#   - the first-run road (fresh settings), scripted by assets/road/first_run.input;
+#   - the first-run road (fresh settings), scripted by assets/road/first_run.input, and then from
+#     the lobby a cure to its end, scripted by assets/road/lobby.input, with the experience earned;
 #   - with --settings naming a store that exists, a later run on it, without touches;
 #   - with --scene, that scene, without touches.
 # A --screenshot run draws one frame offscreen, on a fresh device unless told otherwise.
+# --demo [NAME] plays a play script of assets/road/ (the cure's unless named) in a window at real
+# speed, on a fresh device, for whoever watches.
 # Extra arguments go to the game (./run.sh --help lists them).
 # HOSPITAL_BUILD names a build folder that is already built: nothing is installed or built then
 # (the tests run this script on their own build).
@@ -15,7 +18,20 @@ build="${HOSPITAL_BUILD:-build}"
 if [ -z "${HOSPITAL_BUILD:-}" ]; then
     tools/install-deps.sh
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j"$(nproc)" --target hospital service_standin
+    cmake --build build -j"$(nproc)" --target hospital service_standin hospital_roads
+fi
+# The road from the lobby after the first run, and the cure the demo plays unless told another.
+from_lobby=lobby
+cure=cold
+
+if [ "${1:-}" = --demo ]; then
+    shift
+    demo="$cure"
+    if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+        demo="$1"
+        shift
+    fi
+    exec "$build/app/hospital_roads" --demo "$demo" -- "$@"
 fi
 
 for arg in "$@"; do
@@ -76,8 +92,14 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! has --window "$@"; then
         elif [ -n "$settings" ] && [ -e "$settings" ]; then
             road="No display: a later run on the settings in $settings, headless, without touches."
         else
-            road="No display: playing the first-run road headless (assets/road/first_run.input)."
-            game+=(--input assets/road/first_run.input)
+            road="No display: playing the first-run road headless (assets/road/first_run.input), then from the lobby a cure (assets/road/$from_lobby.input)."
+            fresh_device "$@"
+            echo "$road"
+            # Each script's road as it is played, and what the device earned.
+            "$build/app/hospital_roads" --road first_run "$from_lobby" --service "http://127.0.0.1:$port" \
+                --settings "$(value_of --settings "${game[@]}")" --device-store "$(value_of --device-store "${game[@]}")" \
+                -- "${game[@]:1}" "$@"
+            exit
         fi
         has --seconds "$@" || game+=(--seconds 15)
         fresh_device "$@"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ScriptWaits.h"
 #include "engine/assets/AssetChecker.h"
 #include "engine/content/SkeletonResources.h"
 #include "engine/core/Application.h"
@@ -47,33 +48,59 @@ void StartHeadlessClock(const CoreSettings& core) {
     Engine::Time::SetVirtualWallClock(core.wallClockMs >= 0 ? core.wallClockMs : Engine::Time::UnixMilliseconds());
 }
 
+using Engine::Headless::HeadlessInput;
+
 bool LoadInputScript(const CoreSettings& core) {
-    Engine::Headless::HeadlessInput::Install();
+    HeadlessInput::Install();
+    InstallScriptWaits();
     std::string error;
-    if (!core.inputScript.empty() && !Engine::Headless::HeadlessInput::LoadScriptFile(core.inputScript, &error)) {
+    if (!core.inputScript.empty() && !HeadlessInput::LoadScriptFile(core.inputScript, &error)) {
         std::fprintf(stderr, "hospital: %s: %s\n", core.inputScript.c_str(), error.c_str());
         return false;
     }
     return true;
 }
 
+// A play script that ended or failed ends the run.
+bool ScriptOver() { return HeadlessInput::scriptEnded() || !HeadlessInput::scriptFailure().empty(); }
+
+// How the run ended, for its summary line.
+std::string RunOutcome() {
+    if (Engine::Application::isQuitRequested()) return ", the game quit";
+    if (HeadlessInput::scriptEnded()) return ", the script ended";
+    if (!HeadlessInput::scriptFailure().empty()) return ", the script failed";
+    return {};
+}
+
+// How the script ended, after the run's summary; 1 when it failed.
+int ReportScript(const CoreSettings& core, const std::string& failure) {
+    if (failure.empty()) return 0;
+    std::fflush(stdout);
+    std::fprintf(stderr, "hospital: %s: %s\n", core.inputScript.c_str(), failure.c_str());
+    return 1;
+}
+
 int RunHeadless(const CoreSettings& core, const GameStart& start) {
+    using Engine::Headless::HeadlessPlatform;
     StartHeadlessClock(core);
     start.installModules();
     if (!LoadInputScript(core)) return 2;
     if (!start.loadFirstScene(false)) return 1;
-    const double seconds = core.seconds >= 0
-                               ? core.seconds
-                               : std::min(Engine::Headless::HeadlessInput::scriptEnd() + DEFAULT_HEADLESS_SECONDS,
-                                          CoreSettings::MAX_SECONDS);
-    Engine::Headless::HeadlessPlatform::StepSeconds(seconds);
-    const auto steps = static_cast<long long>(Engine::Headless::HeadlessPlatform::steps());
-    const bool quit = Engine::Application::isQuitRequested();
+    const double seconds =
+        core.seconds >= 0 ? core.seconds
+                          : std::min(HeadlessInput::scriptEnd() + DEFAULT_HEADLESS_SECONDS, CoreSettings::MAX_SECONDS);
+    const auto frames = static_cast<int64_t>(std::ceil(seconds * HeadlessPlatform::DEFAULT_STEPS_PER_SECOND - 1e-9));
+    while (HeadlessPlatform::steps() < frames && !Engine::Application::isQuitRequested() && !ScriptOver())
+        HeadlessPlatform::Step(1);
+    const auto steps = static_cast<long long>(HeadlessPlatform::steps());
+    const std::string outcome = RunOutcome();
+    const std::string failure = HeadlessInput::scriptFailure();
     // The scene ends as a process end would end it: routines still waiting go with their owners.
     Engine::ResetEngine();
     start.shutdown();
-    std::printf("ran %.2f virtual seconds (%lld frames)%s\n", seconds, steps, quit ? ", the game quit" : "");
-    return 0;
+    std::printf("ran %.2f virtual seconds (%lld frames)%s\n",
+                static_cast<double>(steps) * HeadlessPlatform::stepSeconds(), steps, outcome.c_str());
+    return ReportScript(core, failure);
 }
 
 int RunScreenshot(const CoreSettings& core, const BackendSettings& backend, const GameStart& start) {
@@ -132,7 +159,8 @@ void AddInputScriptCheck() {
          [](const std::string& relative, const nlohmann::json*) { return relative.ends_with(".input"); },
          [](const std::string& relative, const std::string& text) {
              std::string error;
-             if (Engine::Headless::HeadlessInput::CheckScript(text, &error)) return std::vector<std::string>{};
+             InstallScriptWaits();
+             if (HeadlessInput::CheckScript(text, &error)) return std::vector<std::string>{};
              return std::vector<std::string>{relative + ": " + error};
          }});
 }
@@ -161,15 +189,22 @@ int RunGame(const CoreSettings& core, const BackendSettings& backend, const Game
     // Frames are paced by the display; a frame that waited for a reply would only stall it.
     Engine::Net::SetReplyPacing(Engine::EReplyPacing::Arrival);
     Engine::SdlAudioSink::Open();
+    // A script in a window plays at real speed for whoever watches (a demo).
+    if (!core.inputScript.empty() && !LoadInputScript(core)) return 2;
     if (!start.loadFirstScene(true)) return 1;
     // --seconds bounds a window run too (real seconds), so a play session can be scripted.
-    while (!Engine::Application::isQuitRequested() && (core.seconds < 0 || window.clock() < core.seconds))
+    while (!Engine::Application::isQuitRequested() && (core.seconds < 0 || window.clock() < core.seconds) &&
+           !ScriptOver())
         window.Frame();
+    const std::string failure = HeadlessInput::scriptFailure();
+    const std::string outcome = RunOutcome();
     Engine::ResetEngine();
     start.shutdown();
     Engine::SdlAudioSink::Close();
+    // A scripted run says how it went, as a headless one does; a player's says nothing.
+    if (!core.inputScript.empty()) std::printf("ran %.2f seconds%s\n", window.clock(), outcome.c_str());
     window.Close();
-    return 0;
+    return ReportScript(core, failure);
 }
 
 }  // namespace App

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/Modules.h"
+#include "app/ScriptWaits.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessInput.h"
 
@@ -40,6 +41,7 @@ bool GameRunTest::Start(const std::string& scene, bool withService, const std::v
     for (const std::string& line : input) out << line << '\n';
     out.close();
     Engine::Headless::HeadlessInput::Install();
+    InstallScriptWaits();
     if (!Engine::Headless::HeadlessInput::LoadScriptFile(script)) return false;
     return Engine::SceneManager::LoadSceneNow(scene);
 }

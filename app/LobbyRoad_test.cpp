@@ -52,11 +52,12 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    // A cure's own script, its times counted from now (the moment its scene is loaded).
+    // A cure's own script, from now: it waits for the cure's stages itself.
     static bool PlayFromNow(const std::string& name) {
-        return Engine::Headless::HeadlessInput::LoadScript(Shifted(name, Now()));
+        return Engine::Headless::HeadlessInput::LoadScriptFile(std::string(HOSPITAL_ASSETS_DIR) + "/road/" + name +
+                                                               ".input");
     }
-    // The lines of a script with `start` added to each time.
+    // The touches of a side game's own script, timed from `start`.
     static std::string Shifted(const std::string& name, double start) {
         return LobbyTesting::ScriptFrom(std::string(HOSPITAL_ASSETS_DIR) + "/road/" + name + ".input", start);
     }

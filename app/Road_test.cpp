@@ -234,14 +234,10 @@ std::string ReadmeRoad() {
 TEST(LaunchRoad, TheReadmesSampleRoadIsWhatTheFirstRunPrints) {
     const std::string readme = ReadmeRoad();
     ASSERT_FALSE(readme.empty()) << "no sample road in " << HOSPITAL_README;
-    Standin service;
-    ASSERT_TRUE(service.Started()) << service.StartOutput();
-    Device device;
-    // As ./run.sh plays it where there is no display.
-    const GameRun run = Hospital(device.Arguments(service, "--seconds 15 --input " + FIRST_RUN));
+    // ./run.sh itself, where there is no display: the first run and then the cure on that device.
+    const GameRun run = RunScript("");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ("No display: playing the first-run road headless (assets/road/first_run.input).\n" + RoadLines(run.out),
-              readme);
+    EXPECT_EQ(run.out, readme);
 }
 
 TEST(LaunchRoad, TheEventAndThePromotionCloseWithTheirCloseButtonsAndTheChainGoesOn) {
@@ -417,10 +413,14 @@ TEST(Readme, ASecondRunOnKeptSettingsSaysSoAndGoesStraightHome) {
     const std::string settings = TempPath("kept.db");
     const GameRun first = RunScript("--settings " + settings);
     ASSERT_EQ(first.status, 0) << first.out;
-    EXPECT_EQ(first.out.rfind("No display: playing the first-run road headless (assets/road/first_run.input).\n", 0),
+    EXPECT_EQ(first.out.rfind("No display: playing the first-run road headless (assets/road/first_run.input), then "
+                              "from the lobby a cure (assets/road/lobby.input).\n",
+                              0),
               0u)
         << first.out;
-    EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro"})) << first.out;
+    EXPECT_EQ(first.scenes, (Names{"0.Logo", "1.Splash", "2.PrivacyPolicy", "3.Home", "04.Intro", "05.Lobby",
+                                   "110.Allergy", "05.Lobby", "105.Ear", "05.Lobby", "101.Cold", "05.Lobby"}))
+        << first.out;
 
     const GameRun second = RunScript("--settings " + settings + " --seconds 8");
     ASSERT_EQ(second.status, 0) << second.out;

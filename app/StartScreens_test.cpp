@@ -216,7 +216,10 @@ TEST_P(StartScreens, ShowEveryTextWholeAndNoButtonOverAnother) {
     const char* language = std::get<1>(GetParam());
     std::vector<std::string> input = FirstRunInput();
     // A touch of the row's own replaces the road's press of play, so the home screen stays.
-    if (!c.moreInput.empty()) input.erase(input.end() - 2, input.end());
+    if (!c.moreInput.empty())
+        input.erase(std::find_if(input.begin(), input.end(),
+                                 [](const std::string& line) { return line.ends_with("press PlayButton"); }),
+                    input.end());
     input.insert(input.end(), c.moreInput.begin(), c.moreInput.end());
     ASSERT_TRUE(Start("0.Logo", c.withService, input, language));
     StepSeconds(c.seconds);

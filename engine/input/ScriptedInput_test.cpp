@@ -344,15 +344,15 @@ const BadLineCase kBadLines[] = {
     {"NoTime", "press 1 2", "input script line 1: expected a time in seconds, got \"press\""},
     {"NegativeTime", "-1 press 1 2", "input script line 1: expected a time in seconds, got \"-1\""},
     {"UnknownAction", "1 press 1 2\n2 jump", "input script line 2: unknown action \"jump\""},
-    {"MissingCoordinate", "1 press 5", "input script line 1: \"press\" needs X Y"},
-    {"CoordinateNotANumber", "1 move 5 y", "input script line 1: \"move\" needs X Y"},
+    {"MissingCoordinate", "1 press 5", "input script line 1: \"press\" needs X Y or an object's name"},
+    {"CoordinateNotANumber", "1 move 5 y", "input script line 1: \"move\" needs X Y or an object's name"},
     {"UnknownKey", "\n\n1 key Banana", "input script line 3: \"key\" needs a key name"},
     {"ExtraWords", "1 pause now", "input script line 1: \"pause\" takes nothing more"},
     {"TimeAlone", "1", "input script line 1: no action after the time"},
     {"TimeNotANumber", "1 press 1 2\nnan press 3 4\n3 release 3 4",
      "input script line 2: expected a time in seconds, got \"nan\""},
     {"TimeInfinite", "inf press 1 2", "input script line 1: expected a time in seconds, got \"inf\""},
-    {"CoordinateNotFinite", "1 press nan 2", "input script line 1: \"press\" needs X Y"},
+    {"CoordinateNotFinite", "1 press nan 2", "input script line 1: \"press\" needs X Y or an object's name"},
 };
 
 class BadScriptLines : public ScriptedInputTest, public ::testing::WithParamInterface<BadLineCase> {};

@@ -39,7 +39,9 @@ TEST_F(IntroWindowTest, APackedItemShowsOnItsPlaceInTheBox) {
     StepSeconds(0.5);
     const double packed = ShareNear(Draw(), place, 20, PLACE_MARK);
     EXPECT_GT(empty, 0.15) << "the empty place shows its mark around the faint outline";
-    EXPECT_LT(packed, empty / 3) << "the packed item covers it";
+    // Some of the mark stays in sight around the item's edges: a third of it with one GL driver,
+    // a quarter with another; an item not drawn leaves all of it.
+    EXPECT_LT(packed, empty / 2) << "the packed item covers it";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "hub/lobby/LobbyTest.h"
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -153,7 +154,9 @@ std::string ScriptFrom(const std::string& path, double start) {
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         double at = 0;
-        if (line.empty() || line[0] == '#' || !(fields >> at)) continue;
+        // From the first wait on the script counts from what it waited for, not from the start.
+        if (line.rfind("wait", 0) == 0) break;
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || !(fields >> at)) continue;
         std::string rest;
         std::getline(fields, rest);
         shifted << (at + start) << rest << '\n';

@@ -37,8 +37,9 @@ inline constexpr const char* LOBBY = "05.Lobby";
 // The greeting: the doctor walks in for 1 s and speaks the greeting's clip.
 inline constexpr double GREETING_CLIP = 2.8;
 
-// The lines of the play script at `path`, each time moved on by `start` (a game's own script,
-// timed from its start, played from a later moment).
+// The timed touches of the play script at `path`, each moved on by `start` (a game's own script,
+// timed from its start, played from a later moment); its waits and what follows them are left to
+// the caller.
 std::string ScriptFrom(const std::string& path, double start);
 
 class LobbyTest : public StickerBookTesting::StickerBookTest {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/ScriptWaits.h"
 #include "engine/math/Random.h"
 #include "engine/platform/headless/HeadlessInput.h"
 #include "hub/testing/HubSceneTest.h"
@@ -31,6 +32,8 @@ protected:
 TEST_P(SideGameRoadTest, PlaysToTheLobbyPayingTwo) {
     const Road& road = GetParam();
     Engine::Random::InitState(road.seed);
+    // The script waits for the lobby as the child would.
+    App::InstallScriptWaits();
     std::string error;
     ASSERT_TRUE(Engine::Headless::HeadlessInput::LoadScriptFile(
         std::string(HOSPITAL_ASSETS_DIR) + "/road/" + road.script, &error))

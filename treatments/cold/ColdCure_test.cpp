@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptWaits.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -45,6 +46,8 @@ protected:
                 moves.push_back({scene, type, Now()});
             }));
         if (GetParam().finger) HeadlessInput::SetMousePresent(false);
+        // The script waits for each stage as the child would.
+        App::InstallScriptWaits();
         std::string error;
         ASSERT_TRUE(HeadlessInput::LoadScriptFile(std::string(HOSPITAL_ASSETS_DIR) + "/road/cold.input", &error))
             << error;

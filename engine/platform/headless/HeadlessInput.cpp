@@ -1,8 +1,6 @@
 #include "engine/platform/headless/HeadlessInput.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/headless/InputScript.h"
 
 namespace Engine::Headless {
 
@@ -40,16 +39,10 @@ struct QueuedFrame {
     bool sealed = false;  // an idle frame: nothing joins it
 };
 
-struct ScriptLine {
-    double time;
-    std::function<void()> run;
-};
-
 struct HeadlessInputState {
     std::deque<QueuedFrame> queue;
     QueuedFrame current;  // taken off the queue at this frame's platform step
-    std::vector<ScriptLine> script;
-    size_t scriptNext = 0;
+    std::optional<InputScript> script;
     std::function<Vector2(const Vector3&)> worldToScreen;
 };
 
@@ -57,9 +50,6 @@ HeadlessInputState& S() {
     static HeadlessInputState state;
     return state;
 }
-
-// Time comparisons allow for the step count's rounding: 1.0 is reached at frame 60 of 60 fps.
-constexpr double TIME_SLACK = 1e-9;
 
 void Enqueue(Channel channel, std::function<void()> run) {
     auto& q = S().queue;
@@ -76,9 +66,7 @@ bool IsApp(const Item& i) { return i.channel.kind == Channel::App; }
 
 void PlatformStep() {
     HeadlessInputState& s = S();
-    const double now = Time::unscaledTimeAsDouble();
-    while (s.scriptNext < s.script.size() && s.script[s.scriptNext].time <= now + TIME_SLACK)
-        s.script[s.scriptNext++].run();
+    if (s.script) s.script->Step(Time::unscaledTimeAsDouble());
     s.current = {};
     if (!s.queue.empty()) {
         s.current = std::move(s.queue.front());
@@ -95,29 +83,37 @@ void FeedFrame() {
     s.current = {};
 }
 
-enum class EPointer { Press, Move, Release };
+using EPointer = HeadlessInput::EPointerAction;
 
-void Pointer(EPointer what, Vector2 bottomLeft) {
+void PointerWhere(EPointer what, std::function<std::optional<Vector2>()> where) {
     if (Input::mousePresent()) {
-        Enqueue({Channel::Mouse}, [what, bottomLeft] {
-            InputBackend::MouseMove(bottomLeft);
+        Enqueue({Channel::Mouse}, [what, where = std::move(where)] {
+            const std::optional<Vector2> at = where();
+            if (!at) return;
+            InputBackend::MouseMove(*at);
             if (what != EPointer::Move) InputBackend::MouseButton(0, what == EPointer::Press);
         });
         return;
     }
-    Enqueue({Channel::Finger, 0}, [what, bottomLeft] {
+    Enqueue({Channel::Finger, 0}, [what, where = std::move(where)] {
+        const std::optional<Vector2> at = where();
+        if (!at) return;
         switch (what) {
             case EPointer::Press:
-                InputBackend::TouchDown(0, bottomLeft);
+                InputBackend::TouchDown(0, *at);
                 break;
             case EPointer::Move:
-                InputBackend::TouchMove(0, bottomLeft);
+                InputBackend::TouchMove(0, *at);
                 break;
             case EPointer::Release:
-                InputBackend::TouchUp(0, bottomLeft);
+                InputBackend::TouchUp(0, *at);
                 break;
         }
     });
+}
+
+void Pointer(EPointer what, Vector2 bottomLeft) {
+    PointerWhere(what, [bottomLeft]() -> std::optional<Vector2> { return bottomLeft; });
 }
 
 void PointerWorld(EPointer what, const Vector3& world) {
@@ -126,69 +122,6 @@ void PointerWorld(EPointer what, const Vector3& world) {
         return;
     }
     Pointer(what, S().worldToScreen(world));
-}
-
-// A finite number: "nan" and "inf" are refused, so a line can't stall the lines after it.
-bool ParseNumber(const std::string& token, double& out) {
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-// One line of a script: the action it queues, or an error text.
-std::optional<std::function<void()>> ParseAction(std::istringstream& in, std::string& error) {
-    std::string verb;
-    in >> verb;
-    std::vector<std::string> args;
-    for (std::string a; in >> a;) args.push_back(a);
-    auto point = [&](Vector2& p) {
-        double x = 0, y = 0;
-        if (args.size() != 2 || !ParseNumber(args[0], x) || !ParseNumber(args[1], y)) {
-            error = "\"" + verb + "\" needs X Y";
-            return false;
-        }
-        p = {static_cast<float>(x), static_cast<float>(y)};
-        return true;
-    };
-    auto key = [&](EKeyCode& k) {
-        std::optional<EKeyCode> found = args.size() == 1 ? KeyCodeFromName(args[0]) : std::nullopt;
-        if (!found) {
-            error = "\"" + verb + "\" needs a key name";
-            return false;
-        }
-        k = *found;
-        return true;
-    };
-    auto none = [&] {
-        if (args.empty()) return true;
-        error = "\"" + verb + "\" takes nothing more";
-        return false;
-    };
-    Vector2 p;
-    EKeyCode k = EKeyCode::None;
-    if (verb == "press" && point(p)) return [p] { HeadlessInput::Press(p); };
-    if (verb == "move" && point(p)) return [p] { HeadlessInput::Move(p); };
-    if (verb == "release" && point(p)) return [p] { HeadlessInput::Release(p); };
-    if (verb == "key" && key(k)) return [k] { HeadlessInput::KeyPress(k); };
-    if (verb == "keydown" && key(k)) return [k] { HeadlessInput::KeyDown(k); };
-    if (verb == "keyup" && key(k)) return [k] { HeadlessInput::KeyUp(k); };
-    if (verb == "back" && none()) return [] { HeadlessInput::Back(); };
-    if (verb == "pause" && none()) return [] { HeadlessInput::Pause(); };
-    if (verb == "resume" && none()) return [] { HeadlessInput::Resume(); };
-    if (verb == "wheel") {
-        double n = 0;
-        if (args.size() == 1 && ParseNumber(args[0], n)) return [n] { HeadlessInput::Wheel(static_cast<float>(n)); };
-        error = "\"wheel\" needs a number of notches";
-    } else if (verb == "mouse") {
-        if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
-            const bool on = args[0] == "on";
-            return [on] { HeadlessInput::SetMousePresent(on); };
-        }
-        error = "\"mouse\" needs on or off";
-    } else if (error.empty()) {
-        error = verb.empty() ? "no action after the time" : "unknown action \"" + verb + "\"";
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -209,6 +142,10 @@ void HeadlessInput::Release(Vector2 screenPoint) { Pointer(EPointer::Release, Fr
 void HeadlessInput::PressWorld(const Vector3& worldPoint) { PointerWorld(EPointer::Press, worldPoint); }
 void HeadlessInput::MoveWorld(const Vector3& worldPoint) { PointerWorld(EPointer::Move, worldPoint); }
 void HeadlessInput::ReleaseWorld(const Vector3& worldPoint) { PointerWorld(EPointer::Release, worldPoint); }
+
+void HeadlessInput::PointerAt(EPointerAction action, std::function<std::optional<Vector2>()> where) {
+    PointerWhere(action, std::move(where));
+}
 
 void HeadlessInput::SetWorldToScreen(std::function<Vector2(const Vector3&)> worldToScreen) {
     S().worldToScreen = std::move(worldToScreen);
@@ -287,60 +224,30 @@ void HeadlessInput::Idle(int frames) {
 
 int HeadlessInput::queuedFrames() { return static_cast<int>(S().queue.size()); }
 
-namespace {
-// Every line of a script, in time order; on the first bad line none, and `error` names it.
-std::optional<std::vector<ScriptLine>> ParseScript(std::string_view text, std::string& error) {
-    std::vector<ScriptLine> lines;
-    std::istringstream all{std::string(text)};
-    int number = 0;
-    for (std::string line; std::getline(all, line);) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string first;
-        if (!(in >> first)) continue;
-        std::string why;
-        double seconds = 0;
-        if (!ParseNumber(first, seconds) || seconds < 0) {
-            why = "expected a time in seconds, got \"" + first + "\"";
-        } else if (auto action = ParseAction(in, why)) {
-            lines.push_back({seconds, std::move(*action)});
-            continue;
-        }
-        error = "input script line " + std::to_string(number) + ": " + why;
-        return std::nullopt;
-    }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
-    return lines;
-}
-}  // namespace
-
 bool HeadlessInput::LoadScript(std::string_view text, std::string* error) {
     std::string why;
-    auto lines = ParseScript(text, why);
-    if (!lines) {
+    std::optional<InputScript> script = InputScript::Parse(text, why);
+    if (!script) {
         Debug::LogError(why);
         if (error) *error = why;
         return false;
     }
-    S().script = std::move(*lines);
-    S().scriptNext = 0;
+    S().script = std::move(script);
     return true;
 }
 
-double HeadlessInput::scriptEnd() {
-    double end = 0;
-    for (const ScriptLine& line : S().script) end = std::max(end, line.time);
-    return end;
-}
+double HeadlessInput::scriptEnd() { return S().script ? S().script->lastTime() : 0; }
 
 bool HeadlessInput::CheckScript(std::string_view text, std::string* error) {
     std::string why;
-    const bool good = ParseScript(text, why).has_value();
+    const bool good = InputScript::Parse(text, why).has_value();
     if (error) *error = why;
     return good;
 }
+
+bool HeadlessInput::scriptEnded() { return S().script && S().script->ended(); }
+
+std::string HeadlessInput::scriptFailure() { return S().script ? S().script->failure() : std::string(); }
 
 bool HeadlessInput::LoadScriptFile(const std::string& path, std::string* error) {
     std::error_code ec;
@@ -367,8 +274,7 @@ void HeadlessInput::Reset() {
     HeadlessInputState& s = S();
     s.queue.clear();
     s.current = {};
-    s.script.clear();
-    s.scriptNext = 0;
+    s.script.reset();
     s.worldToScreen = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ public:
     static void ReleaseWorld(const Vector3& worldPoint);
     // World point to screen pixels, origin bottom left (a camera's world-to-screen).
     static void SetWorldToScreen(std::function<Vector2(const Vector3&)> worldToScreen);
+    // The pointer at a point found in the frame it is fed (pixels, origin bottom left), for what
+    // moves meanwhile; when `where` finds none, that frame feeds nothing for the pointer.
+    enum class EPointerAction { Press, Move, Release };
+    static void PointerAt(EPointerAction action, std::function<std::optional<Vector2>()> where);
 
     static void MousePress(Vector2 screenPoint, int button = 0);
     static void MouseMove(Vector2 screenPoint);
@@ -58,17 +63,19 @@ public:
     static void Idle(int frames = 1);
     static int queuedFrames();
 
-    // Lines "SECONDS press X Y", "SECONDS move X Y", "SECONDS release X Y" (design-area pixels,
-    // top-left origin), also "SECONDS wheel N", "SECONDS key NAME", "SECONDS keydown NAME",
-    // "SECONDS keyup NAME", "SECONDS back", "SECONDS pause", "SECONDS resume",
-    // "SECONDS mouse on|off"; '#' starts a comment. Each line is queued at the first frame whose
-    // real time reaches SECONDS. A bad line loads nothing and says which line it was.
+    // A play script (InputScript.h gives its lines): each line's touches are queued at the first
+    // frame whose real time reaches the line's time, waits hold the lines after them back. A bad
+    // line loads nothing and says which line it was.
     static bool LoadScript(std::string_view text, std::string* error = nullptr);
     static bool LoadScriptFile(const std::string& path, std::string* error = nullptr);
     // The time of the loaded script's latest line; 0 with no script.
     static double scriptEnd();
     // Reads a script without queueing or logging anything (the asset checker's test).
     static bool CheckScript(std::string_view text, std::string* error = nullptr);
+    // The loaded script reached its "end" line.
+    static bool scriptEnded();
+    // Empty while the loaded script goes well (or none is loaded); else what failed, with its line.
+    static std::string scriptFailure();
 
     static void Reset();
 };
