@@ -3,7 +3,7 @@
 # stand-in on a free loopback port and plays the game against it: in a window where a display
 # exists; otherwise a road played headless, whose scenes loaded and popups shown are printed:
 #   - the first-run road (fresh settings), scripted by assets/road/first_run.input, and then from
-#     the lobby a cure and then the side game it offers to their ends, scripted by
+#     the lobby a cure and then the side game the lobby offers to their ends, scripted by
 #     assets/road/lobby.input, with the experience earned;
 #   - with --settings naming a store that exists, a later run on it, without touches;
 #   - with --scene, that scene, without touches.
@@ -93,7 +93,7 @@ elif [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! has --window "$@"; then
         elif [ -n "$settings" ] && [ -e "$settings" ]; then
             road="No display: a later run on the settings in $settings, headless, without touches."
         else
-            road="No display: playing the first-run road headless (assets/road/first_run.input), then from the lobby a cure (assets/road/$from_lobby.input)."
+            road="No display: playing the first-run road headless (assets/road/first_run.input), then from the lobby a cure and a side game (assets/road/$from_lobby.input)."
             fresh_device "$@"
             echo "$road"
             # Each script's road as it is played, and what the device earned.

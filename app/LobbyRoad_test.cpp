@@ -1,7 +1,8 @@
 // The lobby played in the game's own process by its play script from a fresh start: the scenes in
 // their order, the cold patient taken through the cold cure, and back in the lobby the patient
 // walking out cured, the pay of every cure counted once, the first medal kept and a new patient on
-// the freed seat.
+// the freed seat. And each side game put on offer, opened from its slot and played over the lobby
+// by its own script.
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,18 @@
 #include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessInput.h"
+#include "engine/render/Camera.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hub/lobby/LobbyGauge.h"
 #include "hub/lobby/LobbyManager.h"
+#include "hub/lobby/LobbyMiniGameManager.h"
 #include "hub/lobby/LobbyPatient.h"
 #include "hub/lobby/LobbyPatientManager.h"
+#include "hub/lobby/LobbyTest.h"
 #include "hub/sticker_book/StickerDataManager.h"
 #include "stage/common/Common.h"
 #include "stage/common/UISetter.h"
@@ -51,6 +56,10 @@ protected:
     static bool PlayFromNow(const std::string& name) {
         return Engine::Headless::HeadlessInput::LoadScriptFile(std::string(HOSPITAL_ASSETS_DIR) + "/road/" + name +
                                                                ".input");
+    }
+    // The touches of a side game's own script, timed from `start`.
+    static std::string Shifted(const std::string& name, double start) {
+        return LobbyTesting::ScriptFrom(std::string(HOSPITAL_ASSETS_DIR) + "/road/" + name + ".input", start);
     }
     static double Now() { return Engine::Time::unscaledTimeAsDouble(); }
 
@@ -163,6 +172,97 @@ TEST_F(LobbyRoad, AColdPatientTappedOnAFreshStartIsCuredByTheColdCuresScriptAndP
     EXPECT_EQ(Common::GetPrefsData(GameData::RESULT_EXP_KEY), 0);
     EXPECT_EQ(game->normalCureCountForEmergency, 1);
 }
+
+// A side game on offer, the slot the child taps for it and the look the slot takes once it is played.
+struct SideGameCase {
+    const char* name;
+    int slot;
+    const char* offer;      // the slot's touch target
+    const char* host;       // the game's host in the lobby
+    const char* script;     // the game's own play script, timed from its start
+    const char* shown;      // shown once played
+    const char* hidden;     // hidden once played, or null
+    const char* animation;  // of `shown` once played, or null
+};
+
+const SideGameCase SIDE_GAMES[] = {
+    {"Window", LobbyMiniGameManager::WINDOW, "Lobby/SideGames/WindowOffer", "Lobby/SideGameHosts/Window",
+     "window_cleaning", "Lobby/SideGames/Window", nullptr, "idle_clean"},
+    {"Floor", LobbyMiniGameManager::FLOOR, "Lobby/SideGames/FloorOffer", "Lobby/SideGameHosts/Floor", "floor_cleaning",
+     "Lobby/SideGames/Floor/Clean", "Lobby/SideGames/Floor/Mess", nullptr},
+    {"FlowerPot", LobbyMiniGameManager::FLOWER_POT, "Lobby/SideGames/FlowerPotOffer", "Lobby/SideGameHosts/FlowerPot",
+     "flower_pot", "Lobby/SideGames/FlowerPot/Plant0", "Lobby/SideGames/FlowerPot/Plant1", "new"},
+};
+
+class LobbySideGameRoad : public LobbyRoad, public ::testing::WithParamInterface<SideGameCase> {
+protected:
+    // Hidden objects too, below the lobby's root.
+    static Engine::GameObject* Find(const std::string& path) {
+        const size_t slash = path.find('/');
+        Engine::GameObject* root = Engine::GameObject::Find(path.substr(0, slash));
+        Engine::Transform* found = root ? root->transform()->Find(path.substr(slash + 1)) : nullptr;
+        return found ? found->gameObject() : nullptr;
+    }
+    // Where the child touches to hit `object`, in the scripts' pixels (origin top left).
+    static std::string ScreenOf(const Engine::GameObject* object) {
+        const Engine::Vector3 s = Engine::Camera::main()->WorldToScreenPoint(object->transform()->position());
+        std::ostringstream at;
+        at << s.x << ' ' << (Engine::Screen::height() - s.y);
+        return at.str();
+    }
+};
+
+TEST_P(LobbySideGameRoad, TheSlotOnOfferOpensTheGameOverTheLobbyWhichPaysTwoAndGivesTheLobbyBack) {
+    const SideGameCase& c = GetParam();
+    ASSERT_TRUE(Start(LOBBY, false));
+    auto* lobby = Engine::FindFirstObjectOfType<LobbyManager>(true);
+    auto* slots = Engine::FindFirstObjectOfType<LobbyMiniGameManager>(true);
+    ASSERT_TRUE(lobby && slots && lobby->block);
+    ASSERT_TRUE(StepUntil([lobby] { return !lobby->block->activeSelf(); }, 20)) << "the lobby greets and is touchable";
+    // The game on offer, the pot with its first plant.
+    GameData* game = GameData::Instance();
+    game->minigameData = {0, 0, 0, 0};
+    game->minigameData[static_cast<size_t>(c.slot)] = LobbyMiniGameManager::ON_OFFER;
+    slots->SetObject();
+    Engine::GameObject* offer = Find(c.offer);
+    Engine::GameObject* host = Find(c.host);
+    ASSERT_TRUE(offer && host);
+    ASSERT_TRUE(offer->activeSelf());
+    ASSERT_FALSE(host->activeSelf()) << "no game is open before the tap";
+    const double tap = Now() + 0.1;
+    std::ostringstream script;
+    script << tap << " press " << ScreenOf(offer) << '\n' << (tap + 0.05) << " release " << ScreenOf(offer) << '\n';
+    ASSERT_TRUE(Engine::Headless::HeadlessInput::LoadScript(script.str() + Shifted(c.script, tap)));
+    ASSERT_TRUE(StepUntil([host] { return host->activeSelf(); }, 1)) << "the slot opens its game";
+    EXPECT_TRUE(lobby->block->activeSelf()) << "the lobby waits while the game plays";
+
+    ASSERT_TRUE(StepUntil([] { return Common::GetPrefsData(GameData::RESULT_EXP_KEY) == 2; }, 80))
+        << "the game is played to its end and pays 2";
+    EXPECT_FALSE(LobbyMiniGameManager::OnOffer(c.slot)) << "the offer is withdrawn";
+    EXPECT_FALSE(offer->activeSelf());
+    Engine::GameObject* shown = Find(c.shown);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf()) << "the slot shows its game done";
+    if (c.hidden) {
+        EXPECT_FALSE(Find(c.hidden)->activeSelf());
+    }
+    if (c.animation) {
+        auto* sk = shown->GetComponent<Engine::SkeletonAnimation>();
+        ASSERT_NE(sk, nullptr);
+        EXPECT_EQ(std::string(sk->CurrentAnimationName(0)), c.animation);
+    }
+
+    ASSERT_TRUE(StepUntil([lobby] { return !lobby->block->activeSelf(); }, 10)) << "the lobby is touchable again";
+    EXPECT_FALSE(host->activeSelf()) << "the game's popup is gone";
+    EXPECT_EQ(Common::GetPrefsData(LobbyManager::ALL_EXP_KEY), 2);
+    EXPECT_EQ(game->allExp, 2);
+    EXPECT_EQ(Common::GetPrefsData(GameData::RESULT_EXP_KEY), 0) << "the pay is counted once";
+}
+
+INSTANTIATE_TEST_SUITE_P(SideGames, LobbySideGameRoad, ::testing::ValuesIn(SIDE_GAMES),
+                         [](const ::testing::TestParamInfo<SideGameCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace App::Testing

@@ -158,7 +158,7 @@ TEST_P(SameRoad, EveryRunOfAScriptGoesTheSameRoad) {
 
 const RoadCase kRoads[] = {
     {"stage_sample", "StageSample", 30},     {"cure_template", "CureTemplate", 20}, {"cold", "101.Cold", 110},
-    {"stomachache", "102.Stomachache", 100}, {"virus", "103.Virus", 100},           {"lobby", "05.Lobby", 160},
+    {"stomachache", "102.Stomachache", 100}, {"virus", "103.Virus", 100},           {"lobby", "05.Lobby", 200},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SameRoad, ::testing::ValuesIn(kRoads),

@@ -414,7 +414,7 @@ TEST(Readme, ASecondRunOnKeptSettingsSaysSoAndGoesStraightHome) {
     const GameRun first = RunScript("--settings " + settings);
     ASSERT_EQ(first.status, 0) << first.out;
     EXPECT_EQ(first.out.rfind("No display: playing the first-run road headless (assets/road/first_run.input), then "
-                              "from the lobby a cure (assets/road/lobby.input).\n",
+                              "from the lobby a cure and a side game (assets/road/lobby.input).\n",
                               0),
               0u)
         << first.out;

@@ -72,7 +72,7 @@ TEST_F(SoundSheetCommandTest, DownloadWritesTheTableTheGameLoads) {
     EXPECT_EQ(written,
               SheetStandin::Json::parse(Read(std::string(HOSPITAL_ASSETS_DIR) + "/Sound/Tables/Lobby.sound.json"),
                                         nullptr, false, true));
-    EXPECT_NE(run.out.find("sound sheet: 48 rows of the tab Lobby written to " + table.string()), std::string::npos)
+    EXPECT_NE(run.out.find("sound sheet: 80 rows of the tab Lobby written to " + table.string()), std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("  narr_hospital_006: narr_hospital_006 comes from the language bundle"), std::string::npos)
         << run.out;
@@ -145,7 +145,7 @@ TEST_F(SoundSheetCommandTest, UploadSendsTheTableFilesRows) {
     fs::copy_file(std::string(HOSPITAL_ASSETS_DIR) + "/Sound/Tables/Lobby.sound.json", table);
     const ProgramRun run = Hospital(Arguments(standin, "upload", "Lobby", table));
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("sound sheet: 48 rows of " + table.string() + " sent to the tab Lobby"), std::string::npos)
+    EXPECT_NE(run.out.find("sound sheet: 80 rows of " + table.string() + " sent to the tab Lobby"), std::string::npos)
         << run.out;
     const auto requests = standin.server().Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -200,10 +200,10 @@ TEST_F(LobbyManagerTest, ASideGameGivesTheLobbyBackWhetherOrNotItCompletesAMedal
         ASSERT_FALSE(BlockShown()) << "the greeting is over";
         Manager()->OnClick(0);
         EXPECT_TRUE(BlockShown());
-        // The side game's 2 s, then 1.5 s to the experience step.
-        StepSeconds(2 + 0.1);
+        // The window game played to its end, then 1.5 s to the experience step.
+        ASSERT_TRUE(PlaySideGame(0));
         EXPECT_TRUE(BlockShown());
-        StepSeconds(1.5);
+        StepSeconds(1.5 + 0.1);
         EXPECT_EQ(Stored(ALL_EXP), c.wantAll);
         EXPECT_EQ(Stored(RESULT_EXP), 0);
         EXPECT_EQ(BlockShown(), c.medal);

@@ -139,8 +139,8 @@ TEST_F(LobbyMiniGameTest, AFinishedSideGameWithdrawsTheOfferAndTheSlotShowsItDon
     SideGames()->SetObject();
     StepSeconds(1 + GREETING_CLIP + 0.5);
     Tap(Find("Lobby/SideGames/WindowOffer")->transform()->position());
-    EXPECT_TRUE(Find("Canvas/SideGamePanel")->activeSelf()) << "the window's game opens over the lobby";
-    StepSeconds(2.1);
+    EXPECT_TRUE(Find("Lobby/SideGameHosts/Window")->activeSelf()) << "the window's game opens over the lobby";
+    ASSERT_TRUE(PlaySideGame(0));
     EXPECT_FALSE(LobbyMiniGameManager::OnOffer(1));
     EXPECT_EQ(game->minigameData[1], 1);
     EXPECT_EQ(AnimationOf("Lobby/SideGames/Window"), "idle_clean");

@@ -1,6 +1,9 @@
 #include "hub/lobby/LobbyTest.h"
 
+#include <cctype>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,8 +11,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/headless/HeadlessInput.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "hub/lobby/LobbyBoard.h"
 #include "hub/lobby/LobbyDoctorManager.h"
@@ -21,9 +26,12 @@
 #include "hub/lobby/LobbyPlaceholders.h"
 #include "hub/lobby/LobbyTelephone.h"
 #include "hub/lobby/LobbyTypes.h"
+#include "hub/side_games/SideGamesTypes.h"
 #include "hub/sticker_book/StickerDataManager.h"
 #include "stage/common/Common.h"
+#include "stage/framework/BaseLifeCycle.h"
 #include "stage/framework/GameData.h"
+#include "stage/scratch/ScratchTypes.h"
 
 namespace LobbyTesting {
 
@@ -43,6 +51,9 @@ T* FindInScene() {
 void LobbyTest::SetUp() {
     StickerBookTest::SetUp();
     RegisterLobbyTypes(Engine::TypeRegistry::Instance());
+    // The side games the lobby plays in its popups.
+    RegisterStageScratchTypes(Engine::TypeRegistry::Instance());
+    RegisterSideGamesTypes(Engine::TypeRegistry::Instance());
     // The shipped lobby in place of the empty room the cures' tests end in.
     Engine::CompiledFile lobby = Engine::SceneFiles::CompileSceneFile(std::string("Scenes/") + LOBBY + ".scene.json");
     for (const std::string& error : lobby.errors) ADD_FAILURE() << error;
@@ -135,6 +146,38 @@ bool LobbyTest::BlockShown() {
 std::string LobbyTest::ActiveScene() {
     Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
     return scene ? scene->name() : std::string();
+}
+
+std::string ScriptFrom(const std::string& path, double start) {
+    std::ifstream in(path);
+    std::ostringstream shifted;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        double at = 0;
+        // From the first wait on the script counts from what it waited for, not from the start.
+        if (line.rfind("wait", 0) == 0) break;
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) || !(fields >> at)) continue;
+        std::string rest;
+        std::getline(fields, rest);
+        shifted << (at + start) << rest << '\n';
+    }
+    return shifted.str();
+}
+
+bool LobbyTest::PlaySideGame(int index, double seconds) {
+    static const char* const SCRIPTS[] = {"window_cleaning", "floor_cleaning", "flower_pot"};
+    LobbyManager* lobby = Manager();
+    if (!lobby || index < 0 || index >= static_cast<int>(lobby->popupPlay.size()) || index >= 3) return false;
+    BaseLifeCycle* host = lobby->popupPlay[static_cast<size_t>(index)].Get();
+    if (!host) return false;
+    // The script is timed from the game's start, which is now.
+    const double start = Engine::Time::unscaledTimeAsDouble();
+    if (!Engine::Headless::HeadlessInput::LoadScript(
+            ScriptFrom(AssetsDir() + "/road/" + SCRIPTS[index] + ".input", start)))
+        return false;
+    const double until = start + seconds;
+    while (host->gameObject()->activeSelf() && Engine::Time::unscaledTimeAsDouble() < until) StepFrames(1);
+    return !host->gameObject()->activeSelf();
 }
 
 void LobbyTest::Tap(const Vector3& world) {

@@ -37,6 +37,11 @@ inline constexpr const char* LOBBY = "05.Lobby";
 // The greeting: the doctor walks in for 1 s and speaks the greeting's clip.
 inline constexpr double GREETING_CLIP = 2.8;
 
+// The timed touches of the play script at `path`, each moved on by `start` (a game's own script,
+// timed from its start, played from a later moment); its waits and what follows them are left to
+// the caller.
+std::string ScriptFrom(const std::string& path, double start);
+
 class LobbyTest : public StickerBookTesting::StickerBookTest {
 protected:
     void SetUp() override;
@@ -48,6 +53,10 @@ protected:
     void Restart();
     // Until the scene of that name is the active one, at most `seconds`.
     bool StepUntilScene(const std::string& name, double seconds);
+
+    // The side game the lobby has just opened from host `index` (0 window, 1 floor, 2 flower pot),
+    // played by the game's own play script from now until its popup has closed; false if it does not.
+    bool PlaySideGame(int index, double seconds = 80);
 
     // A tap where the object is on screen, one frame down, one frame up.
     void Tap(const Vector3& world);

@@ -15,7 +15,6 @@
 #include "hub/lobby/LobbyPatientManager.h"
 #include "hub/lobby/LobbyPlaceholders.h"
 #include "hub/lobby/LobbyTelephone.h"
-#include "hub/lobby/PlaceholderSideGame.h"
 #include "stage/framework/BaseLifeCycle.h"
 #include "stage/tools/RandArr.h"
 
@@ -37,7 +36,6 @@ void RegisterLobbyTypes(Engine::TypeRegistry& registry) {
     LobbyPatientManager::RegisterType(registry);
     LobbyManager::RegisterType(registry);
     PlaceholderScene::RegisterType(registry);
-    PlaceholderSideGame::RegisterType(registry);
     ValueCodecs::AddRef<LobbyGauge>();
     ValueCodecs::AddRef<LobbyBoard>();
     ValueCodecs::AddRef<LobbyCollectEffect>();

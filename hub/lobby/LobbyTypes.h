@@ -5,6 +5,6 @@ class TypeRegistry;
 }
 
 // The lobby's types under their short names: the manager, gauge, board, collection popup,
-// patients and their manager, doctor, telephone, side-game slots, and the stand-ins for the
-// scenes and side games still being built.
+// patients and their manager, doctor, telephone, side-game slots, and the stand-in for the
+// scenes still being built.
 void RegisterLobbyTypes(Engine::TypeRegistry& registry);

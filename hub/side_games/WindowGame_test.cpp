@@ -141,11 +141,11 @@ TEST_F(WindowGameTest, TheHandComesUpWithTheLobbysDoctorOnceThePopupIsOpen) {
     for (int doctor : {0, 1}) {
         SCOPED_TRACE(doctor);
         OpenGame([doctor] { GameData::Instance()->nowDocter = doctor; });
-        EXPECT_FALSE(Object("Hand")->activeSelf()) << "hidden while the popup opens";
+        EXPECT_FALSE(Object("WindowGame/Hand")->activeSelf()) << "hidden while the popup opens";
         StepSeconds(0.6);
-        EXPECT_TRUE(Object("Hand")->activeSelf());
-        EXPECT_TRUE(Object("Hand/Palm/Doctor" + std::to_string(doctor))->activeSelf());
-        EXPECT_FALSE(Object("Hand/Palm/Doctor" + std::to_string(1 - doctor))->activeSelf());
+        EXPECT_TRUE(Object("WindowGame/Hand")->activeSelf());
+        EXPECT_TRUE(Object("WindowGame/Hand/Palm/Doctor" + std::to_string(doctor))->activeSelf());
+        EXPECT_FALSE(Object("WindowGame/Hand/Palm/Doctor" + std::to_string(1 - doctor))->activeSelf());
         EXPECT_EQ(StartsOf("narr_hospital_00" + std::to_string(8 + doctor)).size(), 1u);
     }
 }
