@@ -74,7 +74,16 @@ Engine::Routine LobbyManager::Init() {
     co_await Engine::WaitForNextFrame();
 
     if (game->preScene && *game->preScene == game->Drugroom && game->resultExp > 0) MakeTailEffect(StartPoint(3));
-    Common::DelayCallback(EXP_DELAY, Engine::Action<>(this, [this] { CalculationExp(); }));
+    Common::DelayCallback(EXP_DELAY, Engine::Action<>(this, [this] {
+        CalculationExp();
+        _expCounted = true;
+        if (!_greetedBeforeCount) return;
+        // The greeting ended first and left the telephone and the block to this step.
+        const bool leaving = patientManager && patientManager->isOutPati;
+        if (leaving || madalEffect) return;
+        SetTelephone();
+        SetBlock(false);
+    }));
     co_await Engine::WaitForNextFrame();
 
     LobbyTail::Play(BGM_KEY);
@@ -86,6 +95,11 @@ Engine::Routine LobbyManager::Init() {
         docManagert->SetDoc(game->nowDocter, Engine::Action<>(this, [this] {
                                 const bool leaving = patientManager && patientManager->isOutPati;
                                 if (leaving || madalEffect) return;
+                                // The telephone step clears the payment: not before it is counted.
+                                if (!_expCounted && GameData::Instance()->resultExp > 0) {
+                                    _greetedBeforeCount = true;
+                                    return;
+                                }
                                 SetTelephone();
                                 SetBlock(false);
                             }));

@@ -112,4 +112,8 @@ private:
     Engine::Coroutine _tail;
     // Medal presentations begun in this visit.
     int32_t _medalsBegun = 0;
+    // Whether this visit's payment has been counted, and whether the doctor's greeting ended
+    // before it was.
+    bool _expCounted = false;
+    bool _greetedBeforeCount = false;
 };
