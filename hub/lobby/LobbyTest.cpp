@@ -35,18 +35,7 @@
 
 namespace LobbyTesting {
 
-namespace {
-
-template <class T>
-T* FindInScene() {
-    Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    if (!scene) return nullptr;
-    for (Engine::GameObject* root : scene->GetRootGameObjects())
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    return nullptr;
-}
-
-}  // namespace
+using StageTesting::FindInScene;
 
 void LobbyTest::SetUp() {
     StickerBookTest::SetUp();

@@ -29,18 +29,7 @@ namespace StickerBookTesting {
 namespace fs = std::filesystem;
 using Headless = Engine::Headless::HeadlessInput;
 
-namespace {
-
-template <class T>
-T* FindInScene() {
-    Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-    if (!scene) return nullptr;
-    for (Engine::GameObject* root : scene->GetRootGameObjects())
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    return nullptr;
-}
-
-}  // namespace
+using StageTesting::FindInScene;
 
 void StickerBookTest::SetUp() {
     StageTest::SetUp();

@@ -44,11 +44,7 @@ protected:
     // The first component of that type in the active scene, shown or not.
     template <class T>
     static T* Find() {
-        Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
-        if (!scene) return nullptr;
-        for (Engine::GameObject* root : scene->GetRootGameObjects())
-            if (T* found = root->GetComponentInChildren<T>(true)) return found;
-        return nullptr;
+        return StageTesting::FindInScene<T>();
     }
 
     // The pointer, one frame per call.

@@ -11,6 +11,8 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "modules/sound/SoundTest.h"
 
 namespace Engine {
@@ -67,6 +69,16 @@ private:
 // An object of the active scene by its path from a top object ("Stage01/Hand/Tool"), switched-off
 // objects included; none when there is no such object.
 Engine::GameObject* FindObject(const std::string& path);
+
+// The first component of that type in the active scene, switched-off objects included.
+template <class T>
+T* FindInScene() {
+    Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
+    if (!scene) return nullptr;
+    for (Engine::GameObject* root : scene->GetRootGameObjects())
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
 
 // Whole-frame times compare exactly enough for schedules: within half a frame.
 ::testing::AssertionResult AtTimes(const std::vector<double>& got, const std::vector<double>& want);
